@@ -1,0 +1,43 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both set up, configure and build first.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup run test bench fuzz format clean
+
+all: run
+
+setup:
+	@scripts/setup
+
+build/release/build.ninja:
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+
+build/asan/build.ninja:
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+build/fuzz/build.ninja:
+	CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_FUZZ=ON \
+	    -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+run: setup build/release/build.ninja
+	cmake --build build/release --target riflerange -j $(JOBS)
+	scripts/play build/release/riflerange $(ARGS)
+
+test: setup build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+fuzz: setup build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/run-fuzzers build/fuzz
+
+bench: setup build/release/build.ninja
+	cmake --build build/release --target rr_bench -j $(JOBS)
+	build/release/bench/rr_bench $(ARGS)
+
+format:
+	find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

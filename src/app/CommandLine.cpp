@@ -1,0 +1,68 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace rr::app {
+
+std::string Usage() {
+    return "usage: riflerange [options]\n"
+           "  --headless              run without a window (fixed frame steps)\n"
+           "  --autoplay demo         play the built-in demo and print what happens\n"
+           "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
+           "  --assets DIR            read the game's content from DIR\n"
+           "  --seed N                seed of the random source (default 1)\n"
+           "  --screenshot FILE       write the last frame as a PNG (with --frames)\n"
+           "  --frames K              number of frames to run before stopping\n"
+           "  --verbose               print the development log\n"
+           "  --help                  this text\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error) {
+    auto needValue = [&](int& i, std::string& out) {
+        if (i + 1 >= argc) {
+            error = std::string(argv[i]) + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--has-window") {
+            options.hasWindowProbe = true;
+        } else if (arg == "--autoplay") {
+            if (!needValue(i, options.autoplay)) return false;
+            while (i + 1 < argc && argv[i + 1][0] != '-') options.autoplayArgs.emplace_back(argv[++i]);
+        } else if (arg == "--data-dir") {
+            if (!needValue(i, options.dataDir)) return false;
+        } else if (arg == "--assets") {
+            if (!needValue(i, options.assetsDir)) return false;
+        } else if (arg == "--screenshot") {
+            if (!needValue(i, options.screenshot)) return false;
+        } else if (arg == "--frames" || arg == "--seed") {
+            if (!needValue(i, value)) return false;
+            char* end = nullptr;
+            long number = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || number < 0) {
+                error = std::string(arg) + " needs a whole number, not " + value;
+                return false;
+            }
+            if (arg == "--frames") options.frames = static_cast<int>(number);
+            else options.seed = static_cast<unsigned>(number);
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace rr::app

@@ -1,0 +1,33 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Demo.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+int main(int argc, char** argv) {
+    rr::app::Options options;
+    std::string error;
+    if (!rr::app::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "riflerange: %s\n%s", error.c_str(), rr::app::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(rr::app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.dataDir.empty()) rr::engine::Paths::SetDataDir(options.dataDir);
+    if (!options.assetsDir.empty()) rr::engine::Paths::SetAssetsDir(options.assetsDir);
+    if (options.verbose) rr::engine::Log::SetPrintLevel(0);
+    if (options.hasWindowProbe) {
+#ifdef RR_HAVE_SDL
+        return 0;
+#else
+        return 1;
+#endif
+    }
+    return rr::app::RunDemo(options);
+}
