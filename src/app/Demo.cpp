@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/EngineComponents.h"
+#include "ui/UiComponents.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace rr::app {
@@ -56,16 +58,27 @@ public:
 
 }  // namespace
 
-int RunDemo(const Options& options) {
+void RegisterAllComponents() {
+    engine::RegisterEngineComponents();
+    ui::RegisterUiComponents();
     engine::RegisterComponent<DemoSpinner>("DemoSpinner");
     engine::RegisterComponent<DemoReporter>("DemoReporter");
+}
+
+bool StartFirstScene(engine::Engine& engine, const Options&) {
+    if (!engine.LoadScene("Demo")) {
+        std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
+        return false;
+    }
+    return true;
+}
+
+int RunDemo(const Options& options) {
+    RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);
     platform::HeadlessPlatform platform(engine);
-    if (!engine.LoadScene("Demo")) {
-        std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
-        return 1;
-    }
+    if (!StartFirstScene(engine, options)) return 1;
     auto* reporter = engine.FindObjectOfType<DemoReporter>();
     int limit = options.frames > 0 ? options.frames : 60 * 10;
     bool done = platform.RunUntil([&] { return reporter != nullptr && reporter->finished; }, limit);

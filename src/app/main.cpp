@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Demo.h"
+#include "app/WindowApp.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -22,12 +23,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) rr::engine::Paths::SetDataDir(options.dataDir);
     if (!options.assetsDir.empty()) rr::engine::Paths::SetAssetsDir(options.assetsDir);
     if (options.verbose) rr::engine::Log::SetPrintLevel(0);
-    if (options.hasWindowProbe) {
-#ifdef RR_HAVE_SDL
-        return 0;
-#else
-        return 1;
-#endif
-    }
+    if (options.hasWindowProbe) return rr::app::WindowSupported() ? 0 : 1;
+    if (!options.headless && (options.autoplay.empty() || !options.screenshot.empty())) return rr::app::RunWindow(options);
     return rr::app::RunDemo(options);
 }

@@ -396,8 +396,7 @@ bool Engine::LoadScene(std::string_view name) {
         pendingSceneDocument_ = std::make_shared<const Json>(std::move(*document));
         return true;
     }
-    ActivateScene(*document, name, nullptr);
-    return true;
+    return ActivateScene(*document, name, nullptr);
 }
 
 AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
@@ -420,8 +419,7 @@ AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
 }
 
 bool Engine::LoadSceneFromJson(const Json& document, std::string_view name) {
-    ActivateScene(document, name, nullptr);
-    return sceneName_ == name;
+    return ActivateScene(document, name, nullptr);
 }
 
 void Engine::UnloadSceneNodes() {
@@ -433,7 +431,7 @@ void Engine::UnloadSceneNodes() {
                     destroys_.end());
 }
 
-void Engine::ActivateScene(const Json& document, std::string_view name, AsyncOperation* operation) {
+bool Engine::ActivateScene(const Json& document, std::string_view name, AsyncOperation* operation) {
     std::vector<std::unique_ptr<Node>> built;
     std::string label = "Scenes/" + std::string(name) + ".json";
     if (!SceneFormat::ReadScene(document, label, built)) {
@@ -441,7 +439,7 @@ void Engine::ActivateScene(const Json& document, std::string_view name, AsyncOpe
             operation->failed_ = true;
             operation->done_ = true;
         }
-        return;
+        return false;
     }
     UnloadSceneNodes();
     sceneName_ = std::string(name);
@@ -460,6 +458,7 @@ void Engine::ActivateScene(const Json& document, std::string_view name, AsyncOpe
         operation->progress_ = 1.0f;
         operation->done_ = true;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------- invokes

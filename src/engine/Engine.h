@@ -168,7 +168,7 @@ private:
     void FinishDestroy(Node* node);
     void CallOnDestroy(Node* node);
     void UnloadSceneNodes();
-    void ActivateScene(const Json& document, std::string_view name, AsyncOperation* operation);
+    bool ActivateScene(const Json& document, std::string_view name, AsyncOperation* operation);
     void AwakenTree(Node* node);
 
     TimeState time_;

@@ -32,6 +32,9 @@ public:
     void QueueKey(Key key, bool down);
     void SetScreenSize(int width, int height);
     void SetSafeArea(Rect area) { safeArea_ = area; }
+    // Asks the platform to keep the screen from dimming or sleeping while the game runs.
+    void SetKeepScreenAwake(bool keep) { keepScreenAwake_ = keep; }
+    bool keepScreenAwake() const { return keepScreenAwake_; }
     // Applies queued events; the engine calls it at the start of each frame.
     void BeginFrame();
 
@@ -63,6 +66,7 @@ private:
     int screenHeight_ = 960;
     Rect safeArea_{};
     bool safeAreaSet_ = false;
+    bool keepScreenAwake_ = false;
 };
 
 }  // namespace rr::engine

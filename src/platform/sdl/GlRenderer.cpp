@@ -1,0 +1,593 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Rendering.h"
+#include "engine/Resources.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Sprite.h"
+#include "ui/TextureWidget.h"
+#include "ui/UiRoot.h"
+#include "ui/Widget.h"
+
+namespace rr::platform {
+namespace {
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uProjection;
+uniform vec4 uRect;   // x, y, width, height in UI units
+uniform vec4 uUv;     // u0, v0, u1, v1
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    vLocal = aPos;
+    vUv = mix(uUv.xy, uUv.zw, aUv);
+    gl_Position = uProjection * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
+}
+)";
+
+// Fill modes cut a sprite to its fill amount: 1 horizontal, 2 vertical, 3 radial from the top, clockwise.
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uFillMode;
+uniform float uFillAmount;
+uniform int uFillInvert;
+out vec4 fragColor;
+void main() {
+    if (uFillMode == 1) {
+        float x = uFillInvert == 1 ? 1.0 - vLocal.x : vLocal.x;
+        if (x > uFillAmount) discard;
+    } else if (uFillMode == 2) {
+        float y = uFillInvert == 1 ? 1.0 - vLocal.y : vLocal.y;
+        if (y > uFillAmount) discard;
+    } else if (uFillMode == 3) {
+        vec2 d = vLocal - vec2(0.5);
+        float a = atan(d.x, d.y) / 6.2831853;
+        if (a < 0.0) a += 1.0;
+        if (uFillInvert == 1) a = 1.0 - a;
+        if (a > uFillAmount) discard;
+    }
+    fragColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(transpose(inverse(uModel))) * aNormal);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float light = uUnlit == 1 ? 1.0 : 0.55 + 0.5 * diffuse;
+    vec3 rgb = base.rgb * light + uEmission.rgb;
+    float distance = length(vWorld - uCameraPos);
+    float fog = 1.0 - exp(-uFogDensity * distance);
+    fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 0.6)), base.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (fs == 0) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = log;
+        return 0;
+    }
+    return program;
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
+    for (auto& [key, texture] : texts_) glDeleteTextures(1, &texture.id);
+    for (auto& [kind, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
+    }
+    if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
+    if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
+    if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
+    if (uiProgram_ != 0) glDeleteProgram(uiProgram_);
+    if (meshProgram_ != 0) glDeleteProgram(meshProgram_);
+}
+
+bool GlRenderer::Initialise(std::string& error) {
+    if (!text_.ok()) {
+        error = text_.error();
+        return false;
+    }
+    uiProgram_ = Link(kUiVertex, kUiFragment, error);
+    if (uiProgram_ == 0) return false;
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+    if (meshProgram_ == 0) return false;
+
+    const float quad[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
+    GpuTexture texture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return texture;
+    // GL rows go bottom-up; quads sample with v = 1 at the top.
+    std::vector<unsigned char> flipped(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const unsigned char* src = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        std::copy(src, src + rgba->w * 4, flipped.begin() + static_cast<std::ptrdiff_t>((rgba->h - 1 - y)) * rgba->w * 4);
+    }
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture.width = rgba->w;
+    texture.height = rgba->h;
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+const GlRenderer::GpuTexture* GlRenderer::Texture(const std::string& resourcePath) {
+    if (resourcePath.empty()) return nullptr;
+    if (auto it = textures_.find(resourcePath); it != textures_.end()) return it->second.id != 0 ? &it->second : nullptr;
+    GpuTexture texture;
+    const engine::Texture* asset = engine::Engine::Current().resources().LoadTexture(resourcePath);
+    if (asset != nullptr) {
+        if (SDL_Surface* surface = IMG_Load(asset->file.c_str())) {
+            texture = Upload(surface);
+            SDL_FreeSurface(surface);
+        } else {
+            engine::Log::Error("Cannot read picture " + asset->file.string() + ": " + IMG_GetError());
+        }
+    }
+    auto& slot = textures_[resourcePath];
+    slot = texture;
+    return slot.id != 0 ? &slot : nullptr;
+}
+
+const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size, int outline) {
+    auto key = std::make_tuple(text, size, outline);
+    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    // A label changing every frame (a timer) would grow the cache without end: start over past a bound.
+    if (texts_.size() > 2048) {
+        for (auto& [k, t] : texts_) glDeleteTextures(1, &t.id);
+        texts_.clear();
+    }
+    SDL_Surface* surface = text_.Render(text, size, outline);
+    if (surface == nullptr) return nullptr;
+    GpuTexture texture = Upload(surface);
+    SDL_FreeSurface(surface);
+    auto& slot = texts_[key];
+    slot = texture;
+    return &slot;
+}
+
+void GlRenderer::Render(engine::Engine& engine, int width, int height) {
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    glClearColor(0.55f, 0.72f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(engine, width, height);
+    DrawInterface(engine, width, height);
+    stats_.textCacheEntries = static_cast<int>(texts_.size());
+}
+
+std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height; ++y)
+        std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width * 4,
+                  flipped.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width * 4);
+    return flipped;
+}
+
+void GlRenderer::DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, GLuint texture) {
+    glUniform4fv(U(uiProgram_, "uRect"), 1, glm::value_ptr(rect));
+    glUniform4fv(U(uiProgram_, "uUv"), 1, glm::value_ptr(uv));
+    glUniform4fv(U(uiProgram_, "uColor"), 1, glm::value_ptr(color));
+    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
+    engine::Rect r = widget.RootRect();
+    glm::vec4 rect(r.x, r.y, r.width, r.height);
+    glm::vec4 color = widget.FinalColor();
+    if (color.a <= 0.0f) return;
+    glUniform1i(U(uiProgram_, "uFillMode"), 0);
+    if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
+        const GpuTexture* texture = Texture(sprite->ResourcePath());
+        if (texture == nullptr) return;
+        int mode = 0;
+        switch (sprite->fillDirection) {
+            case ui::FillDirection::Horizontal: mode = 1; break;
+            case ui::FillDirection::Vertical: mode = 2; break;
+            case ui::FillDirection::Radial90:
+            case ui::FillDirection::Radial180:
+            case ui::FillDirection::Radial360: mode = 3; break;
+            default: break;
+        }
+        glUniform1i(U(uiProgram_, "uFillMode"), mode);
+        glUniform1f(U(uiProgram_, "uFillAmount"), sprite->fillAmount);
+        glUniform1i(U(uiProgram_, "uFillInvert"), sprite->invert ? 1 : 0);
+        DrawQuad(rect, {0, 0, 1, 1}, color, texture->id);
+        ++stats_.widgets;
+    } else if (const auto* picture = dynamic_cast<const ui::TextureWidget*>(&widget)) {
+        const engine::Texture* asset = picture->texture();
+        const GpuTexture* texture = asset != nullptr ? Texture(asset->path) : nullptr;
+        if (texture == nullptr) return;
+        DrawQuad(rect, {0, 0, 1, 1}, color, texture->id);
+        ++stats_.widgets;
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+        float scale = root.PixelScale();
+        int pixelSize = std::max(6, static_cast<int>(std::lround(label->fontSize * scale)));
+        auto lines = label->Lines();
+        float lineHeight = static_cast<float>(text_.LineHeight(pixelSize)) / scale;
+        float top = r.y + r.height * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
+        float parentAlpha = color.a / std::max(label->color.a, 1e-4f);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<const GpuTexture*> parts;
+            float lineWidth = 0.0f;
+            for (const auto& run : lines[i].runs) {
+                const GpuTexture* t = run.text.empty() ? nullptr : Text(run.text, pixelSize, 0);
+                parts.push_back(t);
+                if (t != nullptr) lineWidth += static_cast<float>(t->width) / scale;
+            }
+            float x = r.x + (r.width - lineWidth) * 0.5f;
+            float y = top - lineHeight * static_cast<float>(i + 1);
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                const GpuTexture* t = parts[k];
+                if (t == nullptr) continue;
+                float w = static_cast<float>(t->width) / scale, h = static_cast<float>(t->height) / scale;
+                glm::vec4 runColor = lines[i].runs[k].color;
+                runColor.a *= parentAlpha;
+                if (label->outline) {
+                    glm::vec4 oc = label->outlineColor;
+                    oc.a *= runColor.a;
+                    float o = 1.5f / scale * std::max(1.0f, scale);
+                    for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
+                        DrawQuad({x + d.x, y + d.y, w, h}, {0, 0, 1, 1}, oc, t->id);
+                }
+                DrawQuad({x, y, w, h}, {0, 0, 1, 1}, runColor, t->id);
+                x += w;
+            }
+        }
+        ++stats_.widgets;
+    }
+}
+
+void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glBindVertexArray(quadVao_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U(uiProgram_, "uTexture"), 0);
+    (void)width;
+    (void)height;
+    for (const auto& rootNode : engine.roots()) {
+        for (ui::UiRoot* root : rootNode->GetComponentsInChildren<ui::UiRoot>()) {
+            glm::vec2 size = root->Size();
+            glm::mat4 projection = glm::ortho(-size.x * 0.5f, size.x * 0.5f, -size.y * 0.5f, size.y * 0.5f);
+            glUniformMatrix4fv(U(uiProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+            std::vector<ui::Widget*> widgets = root->node()->GetComponentsInChildren<ui::Widget>();
+            std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered;
+            for (std::size_t i = 0; i < widgets.size(); ++i) {
+                if (!widgets[i]->IsVisible()) continue;
+                ordered.push_back({{widgets[i]->PanelDepth(), widgets[i]->depth, i}, widgets[i]});
+            }
+            std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [key, widget] : ordered) DrawWidget(*widget, *root);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+namespace {
+
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 origin, glm::vec3 du, glm::vec3 dv, glm::vec3 n) {
+    unsigned base = static_cast<unsigned>(v.size());
+    v.push_back({origin, n, {0, 0}});
+    v.push_back({origin + du, n, {1, 0}});
+    v.push_back({origin + du + dv, n, {1, 1}});
+    v.push_back({origin + dv, n, {0, 1}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// Unit primitives in the scene's conventions: box 1 across, sphere and disc 0.5 in radius, cylinder 0.5 in
+// radius and 2 tall, plane 10 x 10 facing up, quad and disc facing the shooter (-z).
+void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vector<unsigned>& idx) {
+    constexpr int kSegments = 48;
+    constexpr float kPi = 3.14159265f;
+    switch (kind) {
+        case engine::MeshPrimitive::box: {
+            const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+            for (int a = 0; a < 3; ++a) {
+                glm::vec3 n = axes[a], u = axes[(a + 1) % 3], w = axes[(a + 2) % 3];
+                AddQuad(v, idx, 0.5f * n - 0.5f * u - 0.5f * w, u, w, n);
+                AddQuad(v, idx, -0.5f * n - 0.5f * u - 0.5f * w, w, u, -n);
+            }
+            break;
+        }
+        case engine::MeshPrimitive::quad: AddQuad(v, idx, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}); break;
+        case engine::MeshPrimitive::plane: AddQuad(v, idx, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}); break;
+        case engine::MeshPrimitive::disc: {
+            unsigned centre = static_cast<unsigned>(v.size());
+            v.push_back({{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}});
+            for (int i = 0; i <= kSegments; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / kSegments;
+                v.push_back({{0.5f * std::cos(a), 0.5f * std::sin(a), 0}, {0, 0, -1}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+                if (i > 0) idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i), centre + static_cast<unsigned>(i) + 1});
+            }
+            break;
+        }
+        case engine::MeshPrimitive::cylinder: {
+            for (int i = 0; i <= kSegments; ++i) {
+                float a = 2 * kPi * static_cast<float>(i) / kSegments;
+                glm::vec3 n(std::cos(a), 0, std::sin(a));
+                v.push_back({n * 0.5f + glm::vec3(0, -1, 0), n, {static_cast<float>(i) / kSegments, 0}});
+                v.push_back({n * 0.5f + glm::vec3(0, 1, 0), n, {static_cast<float>(i) / kSegments, 1}});
+                if (i > 0) {
+                    unsigned b = static_cast<unsigned>(v.size()) - 4;
+                    idx.insert(idx.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+                }
+            }
+            for (float y : {-1.0f, 1.0f}) {
+                unsigned centre = static_cast<unsigned>(v.size());
+                v.push_back({{0, y, 0}, {0, y, 0}, {0.5f, 0.5f}});
+                for (int i = 0; i <= kSegments; ++i) {
+                    float a = 2 * kPi * static_cast<float>(i) / kSegments;
+                    v.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, y, 0}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+                    if (i > 0) idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i), centre + static_cast<unsigned>(i) + 1});
+                }
+            }
+            break;
+        }
+        case engine::MeshPrimitive::sphere: {
+            constexpr int kRings = 24;
+            for (int r = 0; r <= kRings; ++r) {
+                float phi = kPi * static_cast<float>(r) / kRings;
+                for (int i = 0; i <= kSegments; ++i) {
+                    float a = 2 * kPi * static_cast<float>(i) / kSegments;
+                    glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
+                    v.push_back({n * 0.5f, n, {static_cast<float>(i) / kSegments, 1.0f - static_cast<float>(r) / kRings}});
+                }
+            }
+            for (int r = 0; r < kRings; ++r)
+                for (int i = 0; i < kSegments; ++i) {
+                    unsigned a = static_cast<unsigned>(r * (kSegments + 1) + i), b = a + kSegments + 1;
+                    idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+                }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+GlRenderer::Mesh& GlRenderer::MeshFor(int primitive) {
+    Mesh& mesh = meshes_[primitive];
+    if (mesh.vao != 0) return mesh;
+    std::vector<Vertex> vertices;
+    std::vector<unsigned> indices;
+    BuildPrimitive(static_cast<engine::MeshPrimitive>(primitive), vertices, indices);
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ebo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    mesh.count = static_cast<GLsizei>(indices.size());
+    return mesh;
+}
+
+void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr || height <= 0) return;
+    glm::vec4 sky = camera->backgroundColor;
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glm::mat4 viewProjection = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+    glm::vec3 cameraPosition = camera->node()->position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // boards and discs are seen from both sides
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(meshProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U(meshProgram_, "uTexture"), 0);
+    glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(U(meshProgram_, "uLightDir"), 1, glm::value_ptr(glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f))));
+    glUniform3fv(U(meshProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPosition));
+    glUniform3f(U(meshProgram_, "uFogColor"), sky.r, sky.g, sky.b);
+    glUniform1f(U(meshProgram_, "uFogDensity"), 0.004f);
+
+    // Opaque first, then see-through ones far to near.
+    std::vector<std::pair<float, engine::MeshRenderer*>> transparent;
+    auto draw = [&](engine::MeshRenderer* renderer) {
+        const engine::Material& material = renderer->materials.empty() ? engine::Material{} : renderer->materials.front();
+        glm::vec4 color = material.HasProperty("_Color") ? material.GetColor("_Color")
+                          : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
+                                                               : glm::vec4(1.0f);
+        glm::vec4 emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
+        const GpuTexture* texture = Texture(material.GetTexture("_MainTex"));
+        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(renderer->node()->localToWorld()));
+        glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
+        glUniform4fv(U(meshProgram_, "uEmission"), 1, glm::value_ptr(emission));
+        glUniform1i(U(meshProgram_, "uUnlit"), material.HasProperty("_TintColor") ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->id : whiteTexture_);
+        Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshes;
+    };
+    for (const auto& root : engine.roots()) {
+        for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!renderer->enabled()) continue;
+            const auto& materials = renderer->materials;
+            float alpha = materials.empty() ? 1.0f : materials.front().GetColor(materials.front().HasProperty("_TintColor") ? "_TintColor" : "_Color").a;
+            if (alpha < 0.999f) transparent.push_back({glm::length(renderer->node()->position() - cameraPosition), renderer});
+            else draw(renderer);
+        }
+    }
+    std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glDepthMask(GL_FALSE);
+    for (const auto& [distance, renderer] : transparent) draw(renderer);
+
+    // Particles and trails as camera-facing quads.
+    glm::vec3 right = camera->node()->right(), up = camera->node()->up();
+    Mesh& quad = MeshFor(static_cast<int>(engine::MeshPrimitive::quad));
+    glBindVertexArray(quad.vao);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glUniform1i(U(meshProgram_, "uUnlit"), 1);
+    glUniform4f(U(meshProgram_, "uEmission"), 0, 0, 0, 0);
+    auto billboard = [&](glm::vec3 at, float size, glm::vec4 color) {
+        glm::mat4 model(1.0f);
+        model[0] = glm::vec4(right * size, 0);
+        model[1] = glm::vec4(up * size, 0);
+        model[2] = glm::vec4(glm::cross(right, up), 0);
+        model[3] = glm::vec4(at, 1);
+        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
+        glDrawElements(GL_TRIANGLES, quad.count, GL_UNSIGNED_INT, nullptr);
+    };
+    for (const auto& root : engine.roots()) {
+        for (engine::ParticleSystem* system : root->GetComponentsInChildren<engine::ParticleSystem>()) {
+            for (const engine::Particle& p : system->particles()) {
+                glm::vec4 c = p.color;
+                c.a *= 1.0f - std::clamp(p.age / std::max(p.lifetime, 1e-3f), 0.0f, 1.0f);
+                billboard(p.position, system->startSize * 0.1f, c);
+            }
+        }
+        for (engine::TrailRenderer* trail : root->GetComponentsInChildren<engine::TrailRenderer>()) {
+            const auto& points = trail->points();
+            double now = engine.time().time;
+            for (const auto& point : points) {
+                float fade = 1.0f - static_cast<float>(std::clamp((now - point.time) / std::max(trail->time, 1e-3f), 0.0, 1.0));
+                glm::vec4 c = trail->color;
+                c.a *= fade;
+                billboard(point.position, trail->width * (0.4f + 0.6f * fade), c);
+            }
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace rr::platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace rr::ui {
+class Widget;
+class UiRoot;
+}
+
+namespace rr::platform {
+
+// Draws the current scene with OpenGL 3.3: a 3D pass for the nodes with mesh renderers seen from the main
+// camera, then the interface of every UI root in its virtual resolution.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Initialise(std::string& error);
+    void Render(engine::Engine& engine, int width, int height);
+    // The last frame's pixels, top row first, RGBA.
+    std::vector<unsigned char> ReadPixels(int width, int height) const;
+    TextRenderer& text() { return text_; }
+
+    struct Stats {
+        int meshes = 0;
+        int widgets = 0;
+        int textCacheEntries = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuTexture {
+        GLuint id = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+
+    const GpuTexture* Texture(const std::string& resourcePath);
+    const GpuTexture* Text(const std::string& text, int size, int outline);
+    GpuTexture Upload(SDL_Surface* surface);
+    void DrawScene(engine::Engine& engine, int width, int height);
+    void DrawInterface(engine::Engine& engine, int width, int height);
+    void DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, GLuint texture);
+    void DrawWidget(const ui::Widget& widget, const ui::UiRoot& root);
+    Mesh& MeshFor(int primitive);
+
+    GLuint uiProgram_ = 0, meshProgram_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint whiteTexture_ = 0;
+    glm::mat4 uiProjection_{1.0f};
+    std::map<std::string, GpuTexture> textures_;
+    std::map<std::tuple<std::string, int, int>, GpuTexture> texts_;
+    std::map<int, Mesh> meshes_;
+    TextRenderer text_;
+    Stats stats_;
+};
+
+}  // namespace rr::platform

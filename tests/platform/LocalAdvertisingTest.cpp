@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/services/LocalAdvertising.h"
+#include "support/EngineTest.h"
+#include "ui/Label.h"
+#include "ui/UiComponents.h"
+
+namespace rr::test {
+namespace {
+
+using platform::Advertising;
+using platform::LocalAdvertising;
+
+class LocalAdvertisingTest : public EngineTest {
+protected:
+    LocalAdvertisingTest() {
+        ui::RegisterUiComponents();
+        auto service = std::make_unique<LocalAdvertising>();
+        ads = service.get();
+        Advertising::Install(std::move(service));
+        for (auto event : {Advertising::RewardEvent::Reward, Advertising::RewardEvent::Closed,
+                           Advertising::RewardEvent::FailedToShow})
+            Advertising::Get().Subscribe(event, [this, event] { events.push_back(event); });
+    }
+    LocalAdvertising* ads = nullptr;
+    std::vector<Advertising::RewardEvent> events;
+};
+
+TEST_F(LocalAdvertisingTest, InterstitialIsALabelledScreenThatCallsBackInRealTimeAfterItCloses) {
+    ads->interstitialSeconds = 2.0f;
+    int called = 0;
+    engine.time().timeScale = 0.0f;  // a paused game does not hold the advert up
+    Advertising::Get().ShowInterstitial([&] { ++called; });
+    Frame();
+    engine::Node* screen = engine.FindNode("AdvertisementScreen/Visual/Caption");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetComponent<ui::Label>()->GetText(), "Advertisement");
+    platform.RunSeconds(2.1f);
+    EXPECT_EQ(engine.FindNode("AdvertisementScreen/Visual"), nullptr);  // gone from view
+    EXPECT_EQ(called, 0);  // the game goes on 0.4 s later
+    platform.RunSeconds(0.25f);
+    EXPECT_EQ(called, 0);
+    platform.RunSeconds(0.2f);
+    EXPECT_EQ(called, 1);
+    platform.RunSeconds(1.0f);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(ads->isShowing());
+}
+
+TEST_F(LocalAdvertisingTest, RewardVideoOutcomesRaiseTheirOneEvent) {
+    struct Case {
+        LocalAdvertising::RewardOutcome outcome;
+        bool shown;
+        std::vector<Advertising::RewardEvent> expected;
+    };
+    const Case cases[] = {
+        {LocalAdvertising::RewardOutcome::WatchToEnd, true, {Advertising::RewardEvent::Reward}},
+        {LocalAdvertising::RewardOutcome::CloseEarly, true, {Advertising::RewardEvent::Closed}},
+        {LocalAdvertising::RewardOutcome::Unavailable, false, {}},
+        {LocalAdvertising::RewardOutcome::FailToShow, true, {Advertising::RewardEvent::FailedToShow}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        ads->nextRewardOutcome = c.outcome;
+        EXPECT_EQ(Advertising::Get().ShowRewardAd(), c.shown);
+        platform.RunSeconds(ads->rewardSeconds + 1.0f);
+        EXPECT_EQ(events, c.expected) << static_cast<int>(c.outcome);
+        EXPECT_FALSE(ads->isShowing());
+    }
+}
+
+TEST_F(LocalAdvertisingTest, SkippingTheRewardVideoClosesItWithoutReward) {
+    ASSERT_TRUE(Advertising::Get().ShowRewardAd());
+    EXPECT_FALSE(Advertising::Get().ShowRewardAd());  // one at a time
+    platform.RunSeconds(1.0f);
+    ads->SkipRewardVideo();
+    platform.RunSeconds(0.2f);
+    EXPECT_EQ(events, std::vector<Advertising::RewardEvent>{Advertising::RewardEvent::Closed});
+}
+
+TEST_F(LocalAdvertisingTest, BannerIsAStripThatShowsAndHides) {
+    Advertising::Get().ShowBanner();
+    Frame();
+    EXPECT_TRUE(ads->bannerVisible());
+    EXPECT_NE(engine.FindNode("AdvertisementBanner/Strip"), nullptr);
+    Advertising::Get().HideBanner();
+    Frame();
+    EXPECT_FALSE(ads->bannerVisible());
+    EXPECT_EQ(engine.FindNode("AdvertisementBanner"), nullptr);
+}
+
+TEST_F(LocalAdvertisingTest, UnsubscribedHandlersHearNothing) {
+    int heard = 0;
+    auto token = Advertising::Get().Subscribe(Advertising::RewardEvent::Reward, [&] { ++heard; });
+    Advertising::Get().Unsubscribe(token);
+    ASSERT_TRUE(Advertising::Get().ShowRewardAd());
+    platform.RunSeconds(ads->rewardSeconds + 0.5f);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace rr::test

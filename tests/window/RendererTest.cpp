@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/EngineComponents.h"
+#include "engine/Paths.h"
+#include "engine/Resources.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "ui/UiComponents.h"
+
+namespace rr::test {
+namespace {
+
+// Renders a small range with a round board and an interface into a hidden window and reads the pixels back.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterEngineComponents();
+        ui::RegisterUiComponents();
+        platform::SdlWindow::Options options;
+        options.visible = false;
+        std::string error;
+        ASSERT_TRUE(window.Open(options, error)) << error;
+        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        width = window.drawableWidth();
+        height = window.drawableHeight();
+        engine.input().SetScreenSize(width, height);
+    }
+
+    glm::ivec4 Pixel(int x, int yFromTop) const {
+        const unsigned char* p = &pixels[(static_cast<std::size_t>(yFromTop) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    void RenderScene(const std::string& name) {
+        // Scene files come from the test's fixtures; pictures from the game's assets.
+        ASSERT_TRUE(engine.LoadSceneFromJson(
+            *engine::SceneFormat::ParseFile(std::filesystem::path(RR_TESTS_DIR) / "window/fixtures/Scenes" / (name + ".json"), name),
+            name));
+        engine.Step(1.0f / 60.0f);
+        renderer.Render(engine, width, height);
+        pixels = renderer.ReadPixels(width, height);
+    }
+
+    engine::Engine engine;
+    platform::SdlWindow window;
+    platform::GlRenderer renderer;
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+TEST_F(RendererTest, BoardRingsScoreAreaAndPicturesAreDrawn) {
+    RenderScene("RenderRange");
+    ASSERT_EQ(static_cast<int>(pixels.size()), width * height * 4);
+    // The camera looks straight at the board's centre: the gold 10 ring fills the middle of the screen.
+    glm::ivec4 centre = Pixel(width / 2, height / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 150);
+    EXPECT_LT(centre.b, 120);
+    // A little further out, the red 7/8 band.
+    int redAt = -1;
+    for (int dx = 0; dx < width / 2; ++dx) {
+        glm::ivec4 p = Pixel(width / 2 + dx, height / 2);
+        if (p.r > 180 && p.g < 90 && p.b < 90) {
+            redAt = dx;
+            break;
+        }
+    }
+    EXPECT_GT(redAt, 0) << "no red ring right of the centre";
+    // Text in the score area: bright pixels against the sky near the top.
+    int textPixels = 0;
+    for (int y = 0; y < height / 8; ++y)
+        for (int x = 0; x < width; ++x) {
+            glm::ivec4 p = Pixel(x, y);
+            if (p.r > 240 && p.g > 240 && p.b > 240) ++textPixels;
+        }
+    EXPECT_GT(textPixels, 200);
+    // The coin sprite's gold in the bottom-left corner.
+    int gold = 0;
+    for (int y = height * 7 / 8; y < height; ++y)
+        for (int x = 0; x < width / 4; ++x) {
+            glm::ivec4 p = Pixel(x, y);
+            if (p.r > 200 && p.g > 140 && p.b < 110) ++gold;
+        }
+    EXPECT_GT(gold, 100);
+    // No missing-texture magenta anywhere.
+    int magenta = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            glm::ivec4 p = Pixel(x, y);
+            if (p.r > 230 && p.b > 230 && p.g < 40) ++magenta;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GE(renderer.stats().meshes, 11);
+}
+
+}  // namespace
+}  // namespace rr::test
