@@ -29,7 +29,7 @@ test: setup build/asan/build.ninja
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz: setup build/fuzz/build.ninja
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz --target rr_fuzz_targets -j $(JOBS)
 	scripts/run-fuzzers build/fuzz
 
 bench: setup build/release/build.ninja
