@@ -6,6 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
 #include "ui/UiComponents.h"
+#include "audio/AudioComponents.h"
+#include "core/CoreComponents.h"
+#include "data/DataComponents.h"
+#include "lobby/LobbyComponents.h"
+#include "profile/ProfileComponents.h"
+#include "text/TextComponents.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace rr::app {
@@ -61,6 +67,12 @@ public:
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
     ui::RegisterUiComponents();
+    RegisterCoreComponents();
+    RegisterTextComponents();
+    RegisterDataComponents();
+    RegisterProfileComponents();
+    RegisterAudioComponents();
+    RegisterLobbyComponents();
     engine::RegisterComponent<DemoSpinner>("DemoSpinner");
     engine::RegisterComponent<DemoReporter>("DemoReporter");
 }

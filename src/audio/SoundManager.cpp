@@ -1,5 +1,8 @@
 #include "audio/SoundManager.h"
 
+#include "profile/Prefs.h"
+#include "profile/PrefsKeys.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,12 +22,6 @@ float Clamp01(float value) {
     return std::min(std::max(value, 0.0f), 1.0f);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 }  // namespace
 
 std::string_view BGMSoundName(BGMSound track) {
@@ -85,12 +82,11 @@ void SoundManager::Initialize() {
     SetEnableSFX(ReadSettingSwitch("SettingSFX"));
 }
 
-// The switches are stored as "True"/"False" under the setting's name. Read straight from the engine's store
-// until the protected settings layer takes this over; keep the read here, in one place.
+// The switches live in the checked settings store; a missing or tampered entry reads as on.
 bool SoundManager::ReadSettingSwitch(std::string_view key) {
-    std::string stored = engine::Engine::Current().preferences().GetString(key);
-    if (EqualsIgnoreCase(stored, "False")) return false;
-    return true;
+    auto setting = TryParseEnum<PrefsKeys>(key);
+    if (!setting) return true;
+    return Prefs::GetBoolean(*setting, true);
 }
 
 void SoundManager::LoadBGMs() {

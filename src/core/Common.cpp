@@ -52,12 +52,19 @@ void Common::ResourceUnload(std::string_view path) {
     if (auto it = resourceCache_.find(path); it != resourceCache_.end()) resourceCache_.erase(it);
 }
 
+Common::LanguagePreferenceLinks& Common::LanguageLinks() {
+    static LanguagePreferenceLinks links;
+    return links;
+}
+
 std::string Common::LoadLanguagePreference() {
+    if (LanguageLinks().load) return LanguageLinks().load();
     if (!engine::Engine::HasCurrent()) return {};
     return engine::Engine::Current().preferences().GetString(kLanguageKey);
 }
 
 void Common::SaveLanguagePreference(std::string_view languageName) {
+    if (LanguageLinks().save) return LanguageLinks().save(languageName);
     if (!engine::Engine::HasCurrent()) return;
     engine::Preferences& preferences = engine::Engine::Current().preferences();
     preferences.SetString(kLanguageKey, languageName);

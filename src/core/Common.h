@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <array>
 #include <map>
 #include <memory>
@@ -105,6 +106,12 @@ class Common {
     static LanguageType LanguageFromCode(std::string_view code);
 
     // The saved language preference ("" when none). The only place that touches the store for it.
+    // Where the chosen language is kept; the profile module points these at its checked store.
+    struct LanguagePreferenceLinks {
+        std::function<std::string()> load;
+        std::function<void(std::string_view)> save;
+    };
+    static LanguagePreferenceLinks& LanguageLinks();
     static std::string LoadLanguagePreference();
     static void SaveLanguagePreference(std::string_view languageName);
 

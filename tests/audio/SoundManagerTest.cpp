@@ -9,6 +9,8 @@
 #include "engine/Audio.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "profile/Prefs.h"
+#include "profile/PrefsKeys.h"
 #include "support/EngineTest.h"
 
 namespace rr {
@@ -156,7 +158,7 @@ TEST_F(SoundManagerTest, StopBGMEndsAChangeSoTheNextTrackDoesNotStartByItself) {
 }
 
 struct SettingCase {
-    const char* stored;  // nullptr: never stored
+    int stored;  // -1: never stored; 0/1 stored off/on; 2: a plain entry that fails the store's check
     bool on;
 };
 
@@ -164,9 +166,12 @@ class SoundManagerSettingTest : public SoundManagerTest, public ::testing::WithP
 
 TEST_P(SoundManagerSettingTest, SwitchesAreReadFromThePreferencesAtStart) {
     const SettingCase& c = GetParam();
-    if (c.stored != nullptr) {
-        engine.preferences().SetString("SettingBGM", c.stored);
-        engine.preferences().SetString("SettingSFX", c.stored);
+    if (c.stored == 0 || c.stored == 1) {
+        Prefs::SetBoolean(PrefsKeys::SettingBGM, c.stored == 1);
+        Prefs::SetBoolean(PrefsKeys::SettingSFX, c.stored == 1);
+    } else if (c.stored == 2) {
+        engine.preferences().SetString("SettingBGM", "False");  // edited by hand: not trusted
+        engine.preferences().SetString("SettingSFX", "False");
     }
     SoundManager* sm = SoundManager::Instance();
     EXPECT_EQ(sm->isEnableBGM, c.on);
@@ -181,8 +186,8 @@ TEST_P(SoundManagerSettingTest, SwitchesAreReadFromThePreferencesAtStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SoundManagerSettingTest,
-                         ::testing::Values(SettingCase{nullptr, true}, SettingCase{"True", true},
-                                           SettingCase{"False", false}, SettingCase{"false", false}));
+                         ::testing::Values(SettingCase{-1, true}, SettingCase{1, true}, SettingCase{0, false},
+                                           SettingCase{2, true}));
 
 TEST_F(SoundManagerTest, SameEffectTwiceWithinATenthOfASecondOfGameTimePlaysOnce) {
     SoundManager* sm = SoundManager::Instance();
