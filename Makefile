@@ -25,8 +25,7 @@ run: setup build/release/build.ninja
 
 test: setup build/asan/build.ninja
 	cmake --build build/asan -j $(JOBS)
-	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz
+	scripts/test build/asan $(JOBS)
 
 fuzz: setup build/fuzz/build.ninja
 	cmake --build build/fuzz --target rr_fuzz_targets -j $(JOBS)
