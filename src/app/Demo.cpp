@@ -1,6 +1,8 @@
 #include "app/Demo.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/Engine.h"
@@ -12,7 +14,18 @@
 #include "lobby/LobbyComponents.h"
 #include "profile/ProfileComponents.h"
 #include "text/TextComponents.h"
+#include "core/Common.h"
+#include "core/GameManager.h"
+#include "data/GameDataBase.h"
+#include "engine/Paths.h"
+#include "match/AimBot.h"
+#include "match/InGameManager.h"
+#include "match/MatchComponents.h"
+#include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "profile/Prefs.h"
+#include "profile/UserInfo.h"
+#include "shooting/ShootingComponents.h"
 
 namespace rr::app {
 namespace {
@@ -69,15 +82,44 @@ void RegisterAllComponents() {
     ui::RegisterUiComponents();
     RegisterCoreComponents();
     RegisterTextComponents();
+    RegisterAudioComponents();
     RegisterDataComponents();
     RegisterProfileComponents();
-    RegisterAudioComponents();
     RegisterLobbyComponents();
+    RegisterShootingComponents();
+    RegisterMatchComponents();
     engine::RegisterComponent<DemoSpinner>("DemoSpinner");
     engine::RegisterComponent<DemoReporter>("DemoReporter");
 }
 
+bool StartStage(engine::Engine& engine, int stageNumber) {
+    Prefs::Initialize();
+    GameDataBase* data = GameDataBase::GetInstance();
+    if (data->stageDatase.empty()) data->LoadData();
+    auto record = data->stageDatase.find(stageNumber - 1);
+    if (record == data->stageDatase.end() || !record->second) {
+        std::fprintf(stderr, "riflerange: there is no stage %d (the stages are 1 to %d)\n", stageNumber,
+                     static_cast<int>(data->stageDatase.size()));
+        return false;
+    }
+    if (!Common::mainUserInfo) {
+        Common::mainUserInfo = std::make_shared<UserInfo>();
+        Common::mainUserInfo->LoadData();
+    }
+    // The stage is played as the player's frontier, so only the first stage is the tutorial.
+    Common::mainUserInfo->currentStageIndex = stageNumber - 1;
+    GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
+    Common::nowStageData = record->second;
+    if (!engine.LoadScene(record->second->mapSceneName)) {
+        std::fprintf(stderr, "riflerange: the map scene \"%s\" of stage %d cannot be loaded\n",
+                     record->second->mapSceneName.c_str(), stageNumber);
+        return false;
+    }
+    return true;
+}
+
 bool StartFirstScene(engine::Engine& engine, const Options&) {
+    if (StartStage(engine, 1)) return true;
     if (!engine.LoadScene("Demo")) {
         std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
         return false;
@@ -85,17 +127,81 @@ bool StartFirstScene(engine::Engine& engine, const Options&) {
     return true;
 }
 
+namespace {
+
+// A throwaway data folder, so that an autoplay never touches the player's own profile.
+void UseScratchDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "riflerange-autoplay-XXXXXX").string();
+    if (char* dir = mkdtemp(pattern.data())) engine::Paths::SetDataDir(dir);
+}
+
+const char* EndStateName(StageEndState state) {
+    switch (state) {
+        case StageEndState::Success:
+            return "Success";
+        case StageEndState::Fail:
+            return "Fail";
+        default:
+            return "NotYet";
+    }
+}
+
+// Plays one stage with the aim bot, printing each shot and the end.
+int PlayStage(const Options& options, int stageNumber) {
+    RegisterAllComponents();
+    if (options.dataDir.empty()) UseScratchDataDir();
+    engine::Engine engine;
+    engine.random().Seed(options.seed);
+    platform::HeadlessPlatform platform(engine);
+    if (!StartStage(engine, stageNumber)) return 1;
+    AimBot bot(platform, options.seed);
+    bot.aimError = 0.01f;
+    int shotNumber = 0;
+    std::printf("stage %d: %s on %s\n", stageNumber, Common::nowStageData->stagePrefName.c_str(),
+                Common::nowStageData->mapSceneName.c_str());
+    bot.onShot = [&](const AimBot::Shot& shot) {
+        ++shotNumber;
+        std::printf("shot %d: wind (%.2f, %.2f) points %d%s running score %d\n", shotNumber, shot.wind.x,
+                    shot.wind.y, shot.points,
+                    shot.bonus > 0 ? (" bonus " + std::to_string(shot.bonus)).c_str() : "", shot.score);
+    };
+    const int limit = options.frames > 0 ? options.frames : 60 * 60 * 10;
+    const bool ended = bot.PlayToEnd(limit);
+    InGameManager* match = Common::InGmaeManager.get();
+    if (match == nullptr || !match->stageController) {
+        std::printf("end: the stage did not start\n");
+        return 1;
+    }
+    const StageData& stage = *Common::nowStageData;
+    std::printf(
+        "end: %s with %d points (pass %d, bronze/silver/gold %d/%d/%d) after %d shots, %.1f s of game "
+        "time%s\n",
+        EndStateName(match->stageController->stageEndState), match->stageController->currentScore,
+        stage.score0, stage.score0, stage.score1, stage.score2, shotNumber, engine.time().time,
+        ended ? "" : " (stopped at the frame limit)");
+    return ended ? 0 : 1;
+}
+
+}  // namespace
+
 int RunDemo(const Options& options) {
+    if (options.autoplay == "stage") {
+        int number = 1;
+        if (!options.autoplayArgs.empty()) number = std::atoi(options.autoplayArgs.front().c_str());
+        return PlayStage(options, number);
+    }
+    if (options.autoplay == "demo") return PlayStage(options, 1);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);
     platform::HeadlessPlatform platform(engine);
-    if (!StartFirstScene(engine, options)) return 1;
+    if (!engine.LoadScene("Demo")) return 1;
     auto* reporter = engine.FindObjectOfType<DemoReporter>();
     int limit = options.frames > 0 ? options.frames : 60 * 10;
     bool done = platform.RunUntil([&] { return reporter != nullptr && reporter->finished; }, limit);
-    std::printf("demo: %lld frames, %.2f s of game time%s\n", static_cast<long long>(engine.time().frameCount),
-                engine.time().time, done ? "" : " (stopped at the frame limit)");
+    std::printf("demo: %lld frames, %.2f s of game time%s\n",
+                static_cast<long long>(engine.time().frameCount), engine.time().time,
+                done ? "" : " (stopped at the frame limit)");
     return 0;
 }
 

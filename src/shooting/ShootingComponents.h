@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rr {
+
+// Registers the shooter, weapon, bullet, target board and camera component types; idempotent.
+void RegisterShootingComponents();
+
+}  // namespace rr

@@ -1,0 +1,566 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/AudioComponents.h"
+#include "core/CoreComponents.h"
+#include "data/DataComponents.h"
+#include "engine/Animation.h"
+#include "engine/EngineComponents.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Physics.h"
+#include "engine/Rendering.h"
+#include "engine/Resources.h"
+#include "lobby/LobbyComponents.h"
+#include "match/InGameManager.h"
+#include "match/MatchComponents.h"
+#include "match/StageControllerBase.h"
+#include "shooting/BulletController.h"
+#include "shooting/GunBaseController.h"
+#include "shooting/PlayerManager.h"
+#include "shooting/ShootingComponents.h"
+#include "shooting/TargetBoardBase.h"
+#include "shooting/TargetBoardContatiner.h"
+#include "support/EngineTest.h"
+#include "text/TextComponents.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Sprite.h"
+#include "ui/UiComponents.h"
+
+// Checks on the shipped scenes and prefabs: they load, name only resources that exist, wire the match
+// controller to real nodes, and give every stage boards that a steady aim can hit in the centre.
+
+namespace rr::test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Node;
+
+const std::vector<std::string> kMapScenes = {"OutDoorStadiumMap", "InDoorStadiumMap", "FunkyNightMap",
+                                             "ForestMap",         "DesertMap",        "SurvivalGameMap"};
+constexpr float kEyeHeight = 1.6f;
+
+void RegisterEverything() {
+    engine::RegisterEngineComponents();
+    ui::RegisterUiComponents();
+    RegisterCoreComponents();
+    RegisterDataComponents();
+    RegisterTextComponents();
+    RegisterAudioComponents();
+    RegisterLobbyComponents();
+    RegisterShootingComponents();
+    RegisterMatchComponents();
+}
+
+std::optional<nlohmann::json> ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    auto document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded()) return std::nullopt;
+    return document;
+}
+
+// Resource path of a content file: "Prefabs/UI/BonusPopup" for assets/Prefabs/UI/BonusPopup.json.
+std::string ResourcePathOf(const fs::path& file) {
+    fs::path relative = fs::relative(file, engine::Paths::AssetsDir());
+    relative.replace_extension();
+    return relative.generic_string();
+}
+
+std::vector<fs::path> ContentFiles(const char* folder) {
+    std::vector<fs::path> files;
+    fs::path root = engine::Paths::AssetsDir() / folder;
+    if (!fs::exists(root)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void ForEachNode(Node* node, const std::function<void(Node*)>& visit) {
+    visit(node);
+    for (const auto& child : node->children())
+        ForEachNode(child.get(), visit);
+}
+
+class ContentTest : public EngineTest {
+  protected:
+    ContentTest() { RegisterEverything(); }
+
+    // Reads a map scene into detached nodes, so nothing in it starts running.
+    std::vector<std::unique_ptr<Node>> ReadMapScene(const std::string& name) {
+        std::vector<std::unique_ptr<Node>> roots;
+        fs::path file = engine::Paths::AssetsDir() / "Scenes" / (name + ".json");
+        auto document = engine::SceneFormat::ParseFile(file, name);
+        if (document) engine::SceneFormat::ReadScene(*document, name, roots);
+        return roots;
+    }
+
+    static Node* Root(const std::vector<std::unique_ptr<Node>>& roots, const std::string& name) {
+        for (const auto& root : roots)
+            if (root->name() == name) return root.get();
+        return nullptr;
+    }
+
+    nlohmann::json Data() {
+        auto data = ReadJson(engine::Paths::AssetsDir() / "Data" / "data.json");
+        return data ? *data : nlohmann::json::object();
+    }
+
+    // Every stage template the data names: numbered stages, both layouts of each time race, the mini game.
+    std::vector<std::string> StageTemplateNames() {
+        nlohmann::json data = Data();
+        std::vector<std::string> names;
+        for (const auto& stage : data.value("StageData", nlohmann::json::array()))
+            names.push_back(stage.value("prefab", ""));
+        for (const auto& race : data.value("SingleModeData", nlohmann::json::array())) {
+            names.push_back(race.value("prefab", "") + "_0");
+            names.push_back(race.value("prefab", "") + "_1");
+        }
+        for (const auto& mini : data.value("SingleMiniData", nlohmann::json::array()))
+            names.push_back(mini.value("prefab", ""));
+        return names;
+    }
+};
+
+TEST_F(ContentTest, EveryPrefabAndMapSceneLoads) {
+    std::vector<fs::path> prefabs = ContentFiles("Prefabs");
+    ASSERT_GT(prefabs.size(), 300u);
+    for (const fs::path& file : prefabs) {
+        engine::LogCapture log;
+        std::string path = ResourcePathOf(file);
+        EXPECT_NE(engine.resources().LoadPrefab(path), nullptr)
+            << path << ": " << (log.lines().empty() ? "" : log.lines().back().text);
+        engine.resources().UnloadAll();
+    }
+    for (const std::string& name : kMapScenes) {
+        engine::LogCapture log;
+        EXPECT_FALSE(ReadMapScene(name).empty())
+            << name << ": " << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+}
+
+// Walks a content file: every resource path, sprite name and hit sound it names must be in the package.
+void CollectMissing(const nlohmann::json& j, const std::string& key, engine::Resources& resources,
+                    const std::string& file, std::vector<std::string>& missing) {
+    if (j.is_object()) {
+        for (const auto& [k, v] : j.items())
+            CollectMissing(v, k, resources, file, missing);
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            CollectMissing(v, key, resources, file, missing);
+    } else if (j.is_string()) {
+        const std::string text = j.get<std::string>();
+        std::string path;
+        if (key == "spriteName")
+            path = std::string(ui::Sprite::kFolder) + text;
+        else if (key == "targetHitSoundName" && !text.empty())
+            path = "Sound/SFX/" + text;
+        else if (text.rfind("Graphics/", 0) == 0 || text.rfind("Prefabs/", 0) == 0 ||
+                 text.rfind("Sound/", 0) == 0)
+            path = text;
+        if (!path.empty() && !resources.Exists(path)) missing.push_back(file + ": " + key + " = " + text);
+    }
+}
+
+TEST_F(ContentTest, EveryResourceNamedByScenesAndPrefabsExists) {
+    std::vector<fs::path> files = ContentFiles("Prefabs");
+    for (const fs::path& scene : ContentFiles("Scenes"))
+        files.push_back(scene);
+    std::vector<std::string> missing;
+    int checked = 0;
+    for (const fs::path& file : files) {
+        auto document = ReadJson(file);
+        ASSERT_TRUE(document) << file;
+        CollectMissing(*document, "", engine.resources(), ResourcePathOf(file), missing);
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+    for (const std::string& line : missing)
+        ADD_FAILURE() << "missing resource: " << line;
+}
+
+TEST_F(ContentTest, EveryButtonCallsAnOperationItsListenerOffers) {
+    for (const std::string& name : kMapScenes) {
+        auto roots = ReadMapScene(name);
+        ASSERT_FALSE(roots.empty()) << name;
+        int wired = 0;
+        for (const auto& root : roots) {
+            for (ui::Button* button : root->GetComponentsInChildren<ui::Button>(true)) {
+                if (button->onClickCall.empty()) continue;
+                Node* listener = button->onClickListener.get();
+                ASSERT_NE(listener, nullptr) << name << ": " << button->node()->Path();
+                bool offered =
+                    std::any_of(listener->components().begin(), listener->components().end(),
+                                [&](const auto& c) { return c->type()->FindCall(button->onClickCall); });
+                EXPECT_TRUE(offered) << name << ": " << button->node()->Path() << " calls "
+                                     << button->onClickCall;
+                ++wired;
+            }
+        }
+        EXPECT_GE(wired, 8) << name;
+    }
+}
+
+TEST_F(ContentTest, EveryMapSceneWiresItsMatchControllerToRealNodes) {
+    for (const std::string& name : kMapScenes) {
+        SCOPED_TRACE(name);
+        auto roots = ReadMapScene(name);
+        Node* managerNode = Root(roots, "InGameManager");
+        ASSERT_NE(managerNode, nullptr);
+        auto* m = managerNode->GetComponent<InGameManager>();
+        ASSERT_NE(m, nullptr);
+        const std::vector<std::pair<const char*, bool>> references = {
+            {"uiRoot", bool(m->uiRoot)},
+            {"magzineInfoUI", bool(m->magzineInfoUI)},
+            {"contButton", bool(m->contButton)},
+            {"zoomButton", bool(m->zoomButton)},
+            {"fireButton", bool(m->fireButton)},
+            {"inGameTimmerObject", bool(m->inGameTimmerObject)},
+            {"remainTimeLabel", bool(m->remainTimeLabel)},
+            {"startGroup", bool(m->startGroup)},
+            {"stageSuccessResultGroup", bool(m->stageSuccessResultGroup)},
+            {"stageFailResultGroup", bool(m->stageFailResultGroup)},
+            {"rushResultGroup", bool(m->rushResultGroup)},
+            {"levelupGroup", bool(m->levelupGroup)},
+            {"exitButton", bool(m->exitButton)},
+            {"loadingTopPanel", bool(m->loadingTopPanel)},
+            {"remainScopeTimeGameZoomUI", bool(m->remainScopeTimeGameZoomUI)},
+            {"warringAlertUI", bool(m->warringAlertUI)},
+            {"windContainer", bool(m->windContainer)},
+            {"comboGroups", bool(m->comboGroups)},
+            {"loadingPanel", bool(m->loadingPanel)},
+            {"playerTurnGroup", bool(m->playerTurnGroup)},
+            {"setWinnerGroup", bool(m->setWinnerGroup)},
+            {"confettiEffect", bool(m->confettiEffect)},
+            {"multiTurnTimeOut", bool(m->multiTurnTimeOut)},
+            {"multiResultContainer", bool(m->multiResultContainer)},
+            {"readyLabel", bool(m->readyLabel)},
+            {"goLabel", bool(m->goLabel)},
+            {"stageInfoTop", bool(m->stageInfoTop)},
+            {"singleModeInfoTop", bool(m->singleModeInfoTop)},
+            {"multiTunbaseInfoTop", bool(m->multiTunbaseInfoTop)},
+            {"stageController", bool(m->stageController)},
+            {"uiPopupCenterPanel", bool(m->uiPopupCenterPanel)},
+            {"leftButtonsGrid", bool(m->leftButtonsGrid)},
+            {"changeWeaponButton", bool(m->changeWeaponButton)},
+            {"disableWindUseItemButton", bool(m->disableWindUseItemButton)},
+            {"zoomUseItemButton", bool(m->zoomUseItemButton)},
+            {"noWindItemEffect", bool(m->noWindItemEffect)},
+            {"zoomItemEffect", bool(m->zoomItemEffect)},
+            {"reloadSpeedValueLabel", bool(m->reloadSpeedValueLabel)},
+            {"bulletSpeedValueLabel", bool(m->bulletSpeedValueLabel)},
+            {"windMinValueLabel", bool(m->windMinValueLabel)},
+            {"windMaxValueLabel", bool(m->windMaxValueLabel)},
+            {"decWindPowerLabel", bool(m->decWindPowerLabel)},
+            {"attachWindLabel", bool(m->attachWindLabel)},
+            {"debugButtonGroups", bool(m->debugButtonGroups)},
+            {"tutorial_1_EquipRifle_Desc", bool(m->tutorial_1_EquipRifle_Desc)},
+            {"tutorial_2_Aim_Desc", bool(m->tutorial_2_Aim_Desc)},
+            {"tutorial_3_Shot_Desc", bool(m->tutorial_3_Shot_Desc)},
+            {"mainPlayer", bool(m->mainPlayer)},
+            {"rivalPlayer", bool(m->rivalPlayer)},
+            {"offlineBattlePlayer2", bool(m->offlineBattlePlayer2)},
+            {"emoticonButton", bool(m->emoticonButton)},
+            {"emoticonGroups", bool(m->emoticonGroups)},
+            {"rifleRepairNoticeLabel", bool(m->rifleRepairNoticeLabel)},
+            {"rifleRepairCompleteNoticeLabel", bool(m->rifleRepairCompleteNoticeLabel)},
+            {"changeDefaltBulletNoticeLabel", bool(m->changeDefaltBulletNoticeLabel)},
+            {"bulletRemainCountGroup", bool(m->bulletRemainCountGroup)},
+            {"rivalTurnAlertUI", bool(m->rivalTurnAlertUI)},
+            {"UnlockNewItem", bool(m->UnlockNewItem)},
+            {"weaponRepairAlert", bool(m->weaponRepairAlert)},
+            {"topAnchor", bool(m->topAnchor)},
+            {"topLeftAnchor", bool(m->topLeftAnchor)},
+            {"topRightAnchor", bool(m->topRightAnchor)},
+            {"stageClearBonusCoinRewardButton", bool(m->stageClearBonusCoinRewardButton)},
+            {"stageClearBonusCoinReward", bool(m->stageClearBonusCoinReward)},
+        };
+        for (const auto& [field, wired] : references)
+            EXPECT_TRUE(wired) << field << " is not wired";
+        ASSERT_EQ(m->player_WinEffectObject.size(), 3u);
+        for (const auto& effect : m->player_WinEffectObject)
+            EXPECT_TRUE(effect);
+
+        // Children the match writes by name.
+        struct Child {
+            Node* parent;
+            const char* path;
+            bool (*hasWidget)(Node*);
+        };
+        auto isLabel = [](Node* n) { return n->GetComponent<ui::Label>() != nullptr; };
+        auto isSprite = [](Node* n) { return n->GetComponent<ui::Sprite>() != nullptr; };
+        auto any = [](Node*) { return true; };
+        const std::vector<Child> children = {
+            {m->windContainer.get(), "WindDirArrow", isSprite},
+            {m->windContainer.get(), "WindPowerLabel", isLabel},
+            {m->disableWindUseItemButton.get(), "Value", isLabel},
+            {m->disableWindUseItemButton.get(), "Value/BG", isLabel},
+            {m->zoomUseItemButton.get(), "Value", isLabel},
+            {m->zoomUseItemButton.get(), "Value/BG", isLabel},
+            {m->magzineInfoUI.get(), "nowBullet", isLabel},
+            {m->bulletRemainCountGroup.get(), "BulletRemainCountLabel", isLabel},
+            {m->bulletRemainCountGroup.get(), "BulletSprite", isSprite},
+            {m->bulletRemainCountGroup.get(), "BulletNameLabel", isLabel},
+            {m->rushResultGroup.get(), "ScoreLabel", isLabel},
+            {m->rushResultGroup.get(), "BestScore", isLabel},
+            {m->rushResultGroup.get(), "NewRecordMark", any},
+            {m->rushResultGroup.get(), "PrizeLabel", isLabel},
+            {m->rushResultGroup.get(), "Buttons", any},
+            {m->stageSuccessResultGroup.get(), "ScoreLabel", isLabel},
+            {m->stageSuccessResultGroup.get(), "MedalSprite", isSprite},
+            {m->stageSuccessResultGroup.get(), "MedalSprite/WinRay", any},
+            {m->stageSuccessResultGroup.get(), "PrizeLabel", isLabel},
+            {m->stageSuccessResultGroup.get(), "UserInfoGroup/Value", isLabel},
+            {m->stageSuccessResultGroup.get(), "UserInfoGroup/Progress Bar/ProgressLabel", isLabel},
+            {m->stageSuccessResultGroup.get(), "Buttons/NextStageButton", any},
+            {m->stageFailResultGroup.get(), "ContinueButtonGroups/ContinueButtonUseCash/CashLabel", isLabel},
+            {m->stageFailResultGroup.get(), "BulletGroups/ContinueAddBulletLabel", isLabel},
+            {m->stageFailResultGroup.get(), "ContinueDescLabel", isLabel},
+            {m->stageFailResultGroup.get(), "Buttons", any},
+            {m->levelupGroup.get(), "Level/LevelLabel", isLabel},
+        };
+        for (const Child& c : children) {
+            ASSERT_NE(c.parent, nullptr) << c.path;
+            Node* found = c.parent->Find(c.path);
+            EXPECT_TRUE(found != nullptr && c.hasWidget(found)) << c.parent->name() << "/" << c.path;
+        }
+        EXPECT_NE(m->startGroup->GetComponentInChildren<ui::Label>(true), nullptr);
+
+        Node* particles = Root(roots, "EnvParticle");
+        ASSERT_NE(particles, nullptr);
+        EXPECT_NE(particles->GetComponent<engine::ParticleSystem>(), nullptr);
+    }
+}
+
+TEST_F(ContentTest, ShootersLookDownTheRangeFromEyeHeightWithEveryPoseWired) {
+    for (const std::string& name : kMapScenes) {
+        SCOPED_TRACE(name);
+        auto roots = ReadMapScene(name);
+        Node* managerNode = Root(roots, "InGameManager");
+        ASSERT_NE(managerNode, nullptr);
+        auto* m = managerNode->GetComponent<InGameManager>();
+        for (PlayerManager* p : {m->mainPlayer.get(), m->rivalPlayer.get(), m->offlineBattlePlayer2.get()}) {
+            ASSERT_NE(p, nullptr);
+            SCOPED_TRACE(p->node()->name());
+            for (const auto& pose :
+                 {p->startPlayerCameraPosition, p->startPlayerReadyPosition, p->waitPosition,
+                  p->equipPosition, p->zoomPoint, p->shootPosition, p->audioListener})
+                EXPECT_TRUE(pose);
+            ASSERT_TRUE(p->playerCamera);
+            ASSERT_TRUE(p->bulletFollowCamera);
+            ASSERT_TRUE(p->equipGunController);
+            GunBaseController* gun = p->equipGunController.get();
+            EXPECT_TRUE(gun->riflePoint && gun->armPoint && gun->playerCamera);
+            EXPECT_EQ(gun->player.get(), p);
+            // Level aim: the muzzle sits on the camera's axis at eye height and points down +z.
+            glm::vec3 muzzle = p->shootPosition->position();
+            glm::vec3 eye = p->startPlayerReadyPosition->position();
+            EXPECT_NEAR(muzzle.y, kEyeHeight, 1e-4f);
+            EXPECT_NEAR(eye.y, kEyeHeight, 1e-4f);
+            EXPECT_NEAR(muzzle.x, eye.x, 1e-4f);
+            EXPECT_GT(glm::dot(p->shootPosition->forward(), glm::vec3(0, 0, 1)), 0.9999f);
+            EXPECT_GT(glm::dot(p->startPlayerReadyPosition->forward(), glm::vec3(0, 0, 1)), 0.9999f);
+        }
+        // The rival aims at the board 6 m to the right of the player's own.
+        EXPECT_NEAR(m->rivalPlayer->node()->position().x - m->mainPlayer->node()->position().x, 6.0f, 1e-4f);
+    }
+}
+
+TEST_F(ContentTest, EveryItemModelCarriesAReloadClipAndEveryBulletFlies) {
+    nlohmann::json data = Data();
+    struct Kind {
+        const char* table;
+        const char* folder;
+    };
+    for (const Kind& kind : {Kind{"RifleData", "Prefabs/Rifle/"}, Kind{"ArmData", "Prefabs/Arm/"},
+                             Kind{"BulletData", "Prefabs/Bullet/"}}) {
+        ASSERT_TRUE(data.contains(kind.table));
+        for (const auto& record : data[kind.table]) {
+            std::string path = kind.folder + record.value("prefab", std::string());
+            const Node* model = engine.resources().LoadPrefab(path);
+            ASSERT_NE(model, nullptr) << path;
+            if (std::string(kind.table) == "BulletData") {
+                auto* bullet = model->GetComponent<BulletController>();
+                ASSERT_NE(bullet, nullptr) << path;
+                EXPECT_TRUE(bullet->bulletObject && bullet->bulletHitObject && bullet->flyEffectObject)
+                    << path;
+                EXPECT_NE(model->GetComponent<engine::Rigidbody>(), nullptr) << path;
+                // A collider on the bullet would stop its own look-ahead ray.
+                EXPECT_TRUE(model->GetComponentsInChildren<engine::Collider>(true).empty()) << path;
+            } else {
+                auto* animation = model->GetComponent<engine::Animation>();
+                ASSERT_NE(animation, nullptr) << path;
+                auto reload = std::find_if(animation->clips.begin(), animation->clips.end(),
+                                           [](const auto& clip) { return clip.name == "Reload"; });
+                ASSERT_NE(reload, animation->clips.end()) << path;
+                EXPECT_GT(reload->length, 0.1f) << path;
+            }
+        }
+    }
+}
+
+TEST_F(ContentTest, BonusBoxesPayTheirPiecesNameOnTheirOwnLayer) {
+    for (auto [path, layer] : {std::pair{"Prefabs/Target/ParachuteBoxCoinTarget", "BonusGold"},
+                               std::pair{"Prefabs/Target/ParachuteBoxCashTarget", "BonusCash"}}) {
+        const Node* box = engine.resources().LoadPrefab(path);
+        ASSERT_NE(box, nullptr) << path;
+        ASSERT_NE(box->GetComponent<TargetBoardContatiner>(), nullptr) << path;
+        int pieces = 0;
+        ForEachNode(const_cast<Node*>(box), [&](Node* n) {
+            if (n->tag().find("ScoreHitPoint") == std::string::npos) return;
+            ++pieces;
+            EXPECT_EQ(engine::Layers::LayerToName(n->layer()), layer) << path << "/" << n->name();
+            auto amount = ParseInt(n->name());
+            EXPECT_TRUE(amount && *amount > 0) << path << "/" << n->name();
+            EXPECT_NE(n->GetComponent<engine::Collider>(), nullptr) << path << "/" << n->name();
+        });
+        EXPECT_GE(pieces, 1) << path;
+    }
+}
+
+// One stage template placed on the range as the match places it, checked once its boards have set up.
+struct StageCheck {
+    std::string name;
+    float distStart = 0, distEnd = 0;
+    bool tutorial = false;
+};
+
+TEST_F(ContentTest, EveryStageRecordHasATemplateWithSignsWallAndRules) {
+    std::vector<std::string> names = StageTemplateNames();
+    ASSERT_EQ(names.size(), 300u + 20u + 1u);
+    for (const std::string& name : names) {
+        std::string path = "Prefabs/StageLevelData/" + name;
+        const Node* stage = engine.resources().LoadPrefab(path);
+        ASSERT_NE(stage, nullptr) << path;
+        auto* controller = stage->GetComponent<StageControllerBase>();
+        ASSERT_NE(controller, nullptr) << path;
+        Node* signs = stage->Find("MeterSign");
+        ASSERT_NE(signs, nullptr) << path;
+        Node* wall = signs->Find("End Wall");
+        ASSERT_NE(wall, nullptr) << path;
+        EXPECT_NE(wall->GetComponent<engine::BoxCollider>(), nullptr) << path;
+        float front = wall->localPosition().z - wall->localScale().z / 2;
+        for (const auto& sign : signs->children()) {
+            if (sign->name() == "End Wall") continue;
+            auto metres = ParseInt(sign->name());
+            ASSERT_TRUE(metres) << path << ": sign " << sign->name();
+            EXPECT_NEAR(sign->localPosition().z, static_cast<float>(*metres), 1e-4f) << path;
+            EXPECT_NE(sign->GetComponent<engine::MeshRenderer>(), nullptr) << path;
+        }
+        int containers = 0;
+        for (TargetBoardContatiner* c : stage->GetComponentsInChildren<TargetBoardContatiner>(true)) {
+            ++containers;
+            EXPECT_LT(c->node()->localPosition().z, front) << path << ": " << c->node()->name();
+            EXPECT_TRUE(c->objectPivot) << path;
+        }
+        EXPECT_GE(containers, 1) << path;
+        if (controller->isRandomStage) {
+            EXPECT_TRUE(controller->randomTargetResource || !controller->randomFixTargetResources.empty())
+                << path;
+        }
+        EXPECT_EQ(stage->Find("TutorialPointSphere") != nullptr, name == "Stage_000") << path;
+        engine.resources().UnloadAll();
+    }
+}
+
+TEST_F(ContentTest, EveryStageOffersAnUnblockedCentreWithinItsDistances) {
+    nlohmann::json data = Data();
+    std::vector<StageCheck> checks;
+    for (const auto& s : data["StageData"])
+        checks.push_back({s.value("prefab", ""), s.value("dist_start", 0.0f), s.value("dist_end", 0.0f),
+                          s.value("index", -1) == 0});
+    for (const auto& race : data["SingleModeData"])
+        for (const char* suffix : {"_0", "_1"})
+            checks.push_back({race.value("prefab", "") + suffix, race.value("dist_start", 0.0f),
+                              race.value("dist_end", 0.0f)});
+    for (const auto& mini : data["SingleMiniData"])
+        checks.push_back(
+            {mini.value("prefab", ""), mini.value("dist_start", 0.0f), mini.value("dist_end", 0.0f)});
+    ASSERT_EQ(checks.size(), 321u);
+
+    const glm::vec3 eye(0.0f, kEyeHeight, 0.0f);
+    for (const StageCheck& check : checks) {
+        SCOPED_TRACE(check.name);
+        const Node* stageTemplate = engine.resources().LoadPrefab("Prefabs/StageLevelData/" + check.name);
+        ASSERT_NE(stageTemplate, nullptr);
+        Node* stage = engine.Instantiate(*stageTemplate);
+        Frame();
+        int boards = 0, centres = 0;
+        for (TargetBoardBase* board : stage->GetComponentsInChildren<TargetBoardBase>()) {
+            auto* container = board->node()->GetComponentInParent<TargetBoardContatiner>();
+            if (container != nullptr && container->isWeakTarget) continue;
+            const bool moving = container != nullptr && container->pathContainer;
+            ++boards;
+            // The board's best piece, aimed at from the firing point.
+            Node* best = nullptr;
+            int bestValue = -1;
+            ForEachNode(board->node(), [&](Node* n) {
+                auto value = ParseInt(n->name());
+                if (value && *value > bestValue && n->tag().find("ScoreHitPoint") != std::string::npos) {
+                    bestValue = *value;
+                    best = n;
+                }
+            });
+            ASSERT_NE(best, nullptr) << board->node()->Path();
+            glm::vec3 target = best->position();
+            EXPECT_GE(target.z, check.distStart - 0.5f) << best->Path();
+            EXPECT_LE(target.z, check.distEnd + 0.5f) << best->Path();
+            EXPECT_GT(target.y, 1.0f) << best->Path() << " stands too low to be aimed at";
+            glm::vec3 dir = glm::normalize(target - eye);
+            // Weak boards let the bullet through and moving boards only pass by, so the first standing solid
+            // thing on the line to a standing board's centre must be that piece.
+            Node* firstSolid = nullptr;
+            for (const auto& hit : engine::Physics::RaycastAll(eye, dir, 200.0f)) {
+                Node* hitNode = hit.collider->node();
+                auto* owner = hitNode->GetComponentInParent<TargetBoardContatiner>();
+                if (owner != nullptr && owner->isWeakTarget) continue;
+                if (owner != nullptr && owner->pathContainer && owner != container) continue;
+                firstSolid = hitNode;
+                break;
+            }
+            if (!moving) {
+                EXPECT_EQ(firstSolid, best) << best->Path() << " is blocked by "
+                                            << (firstSolid ? firstSolid->Path() : std::string("nothing"));
+            }
+            if (bestValue >= 10) {
+                ++centres;
+                // The centre piece is large enough at its distance for a steady aim (at least 0.08 degrees).
+                float radius = 0.5f * std::min(best->lossyScale().x, best->lossyScale().y);
+                EXPECT_GT(radius / glm::length(target - eye), 0.0014f) << best->Path();
+            }
+        }
+        bool spawnsBoards = stage->GetComponent<StageControllerBase>()->randomTargetResource.get() != nullptr;
+        EXPECT_TRUE(boards >= 1 || spawnsBoards);
+        EXPECT_TRUE(centres >= 1 || spawnsBoards) << "no board pays 10";
+        if (check.tutorial) {
+            // The tutorial snaps onto the 10 ring with a 50-unit ray straight ahead of the muzzle.
+            auto hit = engine::Physics::Raycast(glm::vec3(0, kEyeHeight, 0.6f), glm::vec3(0, 0, 1), 50.0f);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider->node()->name(), "10");
+        }
+        engine.Destroy(stage);
+        Frame();
+        engine.resources().UnloadAll();
+    }
+}
+
+}  // namespace
+}  // namespace rr::test
