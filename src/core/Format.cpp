@@ -217,7 +217,7 @@ std::string GeneralText(Decimal d, int precision) {
     std::string out = d.negative ? "-" : "";
     if (d.scale > precision || d.scale < -3) {
         out.push_back(d.digits[0]);
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) out.append(".").append(d.digits, 1);
         int exponent = d.scale - 1;
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -248,16 +248,17 @@ std::string ApplyStandard(const Decimal& d, std::string_view format, bool isInte
     char kind = static_cast<char>(format[0] & ~0x20);  // upper case
     if (kind == 'D' && isInteger) {
         std::string digits = IntegerDigits(d);
-        if (digits.empty()) digits = "0";
+        if (digits.empty()) digits.assign(1, '0');
         int width = StandardPrecision(format, 1);
         if (static_cast<int>(digits.size()) < width)
             digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-        return (d.negative && !d.IsZero() ? "-" : "") + digits;
+        if (d.negative && !d.IsZero()) digits.insert(0, 1, '-');
+        return digits;
     }
     if (kind == 'F' || kind == 'N') {
         int decimals = StandardPrecision(format, 2);
         std::string custom = kind == 'N' ? "#,##0" : "0";
-        if (decimals > 0) custom += "." + std::string(static_cast<std::size_t>(decimals), '0');
+        if (decimals > 0) custom.append(".").append(static_cast<std::size_t>(decimals), '0');
         return ApplyCustom(d, custom);
     }
     if (kind == 'G' && format.size() == 1) return GeneralText(d, generalPrecision);
