@@ -60,9 +60,9 @@ def meter_signs(design, look):
     return node("MeterSign", children=signs)
 
 
-def board_node(spec, d, height):
+def board_node(recipe, d, height):
     """The board itself (pulses when hit) with its face at eye height."""
-    kind = spec["board"]
+    kind = recipe["board"]
     face = node("Face", prefab=FACES[kind], scale=d if kind != "human" else 1)
     fields = {"targetResourceBase": "@%s/Face"}
     if kind == "round":
@@ -70,13 +70,13 @@ def board_node(spec, d, height):
     if kind == "human":
         # The board stands at its place: nothing in the match raises it, so it does not start below ground.
         place = [0, height, 0]
-        fields.update(startPosition=place, destPosition=place, moveSpeed=spec["human"]["moveSpeed"])
+        fields.update(startPosition=place, destPosition=place, moveSpeed=recipe["human"]["moveSpeed"])
         return "HumanPaperTargetBoard", fields, face
     return "TargetBoardBase", fields, face
 
 
-def stand(spec, d, look, height):
-    kind = spec["board"]
+def stand(recipe, d, look, height):
+    kind = recipe["board"]
     color = look["stand"]
     if kind == "human":
         post = height - 0.7
@@ -94,20 +94,20 @@ def stand(spec, d, look, height):
     return legs
 
 
-def container(name, spec, index, x, z, look, design, active=None, extra=None, reverse=False, height=EYE_HEIGHT):
-    d = spec.get("diameter_m") or 1.0
-    board_type, board_fields, face = board_node(spec, d, height)
+def container(name, recipe, index, x, z, look, design, active=None, extra=None, reverse=False, height=EYE_HEIGHT):
+    d = recipe.get("diameter_m") or 1.0
+    board_type, board_fields, face = board_node(recipe, d, height)
     prefix = name if extra is None else extra + "/" + name
     board_fields["targetResourceBase"] = board_fields["targetResourceBase"] % (prefix + "/Pivot/Board")
     board = node("Board", (0, height, 0), components=[comp(board_type, **board_fields)], children=[face])
-    pivot = node("Pivot", children=stand(spec, d, look, height) + [board])
-    c = spec["container"]
+    pivot = node("Pivot", children=stand(recipe, d, look, height) + [board])
+    c = recipe["container"]
     fields = dict(objectPivot="@%s/Pivot" % prefix, damagedDestroyTime=c["damagedDestroyTime"],
                   isWeakTarget=bool(c["isWeakTarget"]), isReBuildTarget=bool(c["isReBuildTarget"]),
                   isReBuildTargetGroup=bool(c["isReBuildTargetGroup"]), targetHitSoundName=c["targetHitSoundName"])
     children = [pivot]
     comps = []
-    move = spec.get("move")
+    move = recipe.get("move")
     if move:
         points = list(reversed(move["points_m"])) if reverse else move["points_m"]
         children.append(node("Path", children=[node("P%d" % i, p) for i, p in enumerate(points)]))
@@ -121,17 +121,17 @@ def container(name, spec, index, x, z, look, design, active=None, extra=None, re
                       moveStartDelayTime=move["moveStartDelayTime"])
     if "aliveDelayTimeForRandomStage" in c:
         fields["aliveDelayTimeForRandomStage"] = c["aliveDelayTimeForRandomStage"]
-    if spec["kind"] == "random" and active is None:
+    if recipe["kind"] == "random" and active is None:
         # Fixed boards of a random stage open and close through their own state machine.
         comps.append(ANIMATOR)
     comps.insert(0, comp("TargetBoardContatiner", **fields))
     return node(name, (x, 0, z), components=comps, children=children, active=active)
 
 
-def half_width(spec):
-    if spec["board"] == "human":
+def half_width(recipe):
+    if recipe["board"] == "human":
         return 0.45
-    return 0.56 * (spec.get("diameter_m") or 1.0)
+    return 0.56 * (recipe.get("diameter_m") or 1.0)
 
 
 def clear_lines_of_sight(design):
@@ -140,11 +140,11 @@ def clear_lines_of_sight(design):
     sideways when the range is wide enough, else lifted above the line."""
     places = {}
     standing = []
-    for bi, spec in enumerate(design["boards"]):
-        for i in range(spec["count"]):
-            places[(bi, i)] = [spec["x_m"][i], EYE_HEIGHT]
-            if not spec.get("move") and not spec["container"]["isWeakTarget"]:
-                standing.append((bi, i, spec["dist_m"][i], half_width(spec)))
+    for bi, recipe in enumerate(design["boards"]):
+        for i in range(recipe["count"]):
+            places[(bi, i)] = [recipe["x_m"][i], EYE_HEIGHT]
+            if not recipe.get("move") and not recipe["container"]["isWeakTarget"]:
+                standing.append((bi, i, recipe["dist_m"][i], half_width(recipe)))
     margin = 0.15
 
     def lines_at(zn, rn, skip):
@@ -192,30 +192,30 @@ def stage_template(name, design, map_name):
     random = design.get("random")
     spawn = random is not None and random["mode"] == "spawn"
     places = clear_lines_of_sight(design)
-    for bi, spec in enumerate(design["boards"]):
-        if spawn and spec["kind"] == "random":
+    for bi, recipe in enumerate(design["boards"]):
+        if spawn and recipe["kind"] == "random":
             # The spawned board's template waits, switched off, inside the stage.
-            children.append(container("RandomTargetTemplate", spec, 0, 0, 0, look, design, active=False))
+            children.append(container("RandomTargetTemplate", recipe, 0, 0, 0, look, design, active=False))
             controller["randomTargetResource"] = "@RandomTargetTemplate"
             continue
-        for i in range(spec["count"]):
+        for i in range(recipe["count"]):
             cname = "Target_%d" % n
             x, height = places[(bi, i)]
             reverse = False
-            if spec.get("move"):
+            if recipe.get("move"):
                 # Boards sweeping the same lane start from opposite ends, so the near one never hides the
                 # far one for long.
                 lane = round(x, 1)
                 reverse = lanes.get(lane, 0) % 2 == 1
                 lanes[lane] = lanes.get(lane, 0) + 1
-            children.append(container(cname, spec, n, x, spec["dist_m"][i], look, design, reverse=reverse,
+            children.append(container(cname, recipe, n, x, recipe["dist_m"][i], look, design, reverse=reverse,
                                       height=height))
             boards.append("@%s/Pivot/Board" % cname)
-            if spec["kind"] == "random":
+            if recipe["kind"] == "random":
                 fixed.append("@" + cname)
-            if spec.get("group"):
+            if recipe.get("group"):
                 group_members.append("@" + cname)
-                group_spec = spec["group"]
+                group_spec = recipe["group"]
             n += 1
     if design.get("tutorial"):
         first = design["boards"][0]

@@ -36,13 +36,13 @@ RIFLES = [
 ]
 
 
-def rifle(spec):
+def rifle(design):
     def draw():
         big = Pic(192, 192)
         g = big.layer()
-        L, bt = spec["L"], spec["bt"]
-        stock, metal = spec["stock"], spec["metal"]
-        trim = GOLD if spec.get("gold") else lighter(metal, 0.25)
+        L, bt = design["L"], design["bt"]
+        stock, metal = design["stock"], design["metal"]
+        trim = GOLD if design.get("gold") else lighter(metal, 0.25)
         x0 = 96 - L / 2
         x1 = 96 + L / 2
         y = 96
@@ -52,20 +52,20 @@ def rifle(spec):
         xf = x0 + L * 0.74  # end of the fore-end
         # barrel
         g.rect((xr - 4, y - 4 - bt / 2, x1, y - 4 + bt / 2), metal, r=bt / 2)
-        if spec["brake"]:
-            bw = 7 + spec["brake"] * 3
+        if design["brake"]:
+            bw = 7 + design["brake"] * 3
             g.rect((x1 - bw, y - 4 - bt / 2 - 2, x1 + 1, y - 4 + bt / 2 + 2), darker(metal, 0.15), r=2)
             g.rect((x1 - bw + 3, y - 4 - bt / 2 - 2, x1 - bw + 5, y - 4 + bt / 2 + 2), INK)
         # fore-end
         g.rect((xr - 6, y - 5, xf, y + 5 + bt * 0.3), stock, r=4)
         # magazine
-        if spec["mag"]:
-            mh = 8 + spec["mag"] * 4
-            g.poly([(xr - 20, y + 2), (xr - 8, y + 2), (xr - 6 - spec["mag"], y + mh), (xr - 18 - spec["mag"],
+        if design["mag"]:
+            mh = 8 + design["mag"] * 4
+            g.poly([(xr - 20, y + 2), (xr - 8, y + 2), (xr - 6 - design["mag"], y + mh), (xr - 18 - design["mag"],
                                                                                       y + mh)],
                    darker(metal, 0.1))
         # stock
-        style = spec["style"]
+        style = design["style"]
         pts = [(x0, y - 8), (xg - 6, y - 6), (xg + 4, y - 6), (xg + 6, y + 4), (xg + 4, y + 18), (xg - 6, y + 18),
                (xg - 10, y + 8), (x0 + 16, y + 13), (x0 + 2, y + 17), (x0, y + 16)]
         g.poly(pts, stock)
@@ -84,7 +84,7 @@ def rifle(spec):
         g.line([(xr - 8, y - 4), (xr - 4, y + 6)], darker(metal, 0.05), 2.2)
         g.circle(xr - 4, y + 6, 2.6, darker(metal, 0.05))
         # scope
-        sc = spec["scope"]
+        sc = design["scope"]
         if sc:
             sy = y - 15 - sc * 0.8
             tr = 2.6 + sc * 0.5
@@ -98,12 +98,12 @@ def rifle(spec):
             g.rect((sx0 + 16, sy + tr - 1, sx0 + 20, y - 8), INK_SOFT)
             g.rect((sx1 - 22, sy + tr - 1, sx1 - 18, y - 8), INK_SOFT)
             g.rect((sx0 + 12, sy - tr + 1, sx1 - 14, sy - tr + 2.2), alpha(WHITE, 0.35))
-            if spec.get("gold"):
+            if design.get("gold"):
                 g.rect((sx0 + 24, sy - tr, sx0 + 27, sy + tr), GOLD)
                 g.rect((sx1 - 30, sy - tr, sx1 - 27, sy + tr), GOLD)
         else:
             g.rect((x1 - 8, y - 10 - bt / 2, x1 - 5, y - 4), metal)  # front sight
-        if spec["bipod"]:
+        if design["bipod"]:
             bx = xf - 4
             g.line([(bx, y + 4), (bx - 8, y + 26)], INK_SOFT, 2.6)
             g.line([(bx, y + 4), (bx + 6, y + 26)], INK_SOFT, 2.6)
@@ -147,28 +147,28 @@ BULLETS = [
 ]
 
 
-def bullet(spec):
+def bullet(design):
     def draw():
         p = Pic(128, 128)
         g = p.layer()
-        if spec.get("glow"):
+        if design.get("glow"):
             glow = g.layer().radial(64, 30, 36, alpha(YELLOW, 0.8), alpha(ORANGE, 0))
             g.over(glow)
         for cx, top, w, h in ((40, 22, 22, 84), (88, 22, 22, 84), (64, 12, 28, 108)):
             c = g.layer()
-            ui.cartridge(c, cx, top, w, h, spec["case"], spec["case_d"], spec["tip"])
-            if spec.get("band"):
+            ui.cartridge(c, cx, top, w, h, design["case"], design["case_d"], design["tip"])
+            if design.get("band"):
                 tip_h = h * 0.36
-                c.rect((cx - w * 0.36, top + tip_h * 0.1, cx + w * 0.36, top + tip_h * 0.32), spec["band"])
+                c.rect((cx - w * 0.36, top + tip_h * 0.1, cx + w * 0.36, top + tip_h * 0.32), design["band"])
                 c.clip(g.layer().ellipse((cx - w * 0.36, top, cx + w * 0.36, top + tip_h + h * 0.2), WHITE)
                        .rect((cx - w * 0.6, top + tip_h * 0.5, cx + w * 0.6, top + h), WHITE))
-            if spec.get("hollow"):
+            if design.get("hollow"):
                 c.ellipse((cx - w * 0.12, top + 1, cx + w * 0.12, top + w * 0.22), INK)
             # a thin gap around each round separates it from the ones behind
             gap = c.im.getchannel("A").filter(ImageFilter.MaxFilter(2 * round(1.5 * c.ss) + 1))
             g.cut(gap)
             g.over(c)
-        if spec.get("sparkle"):
+        if design.get("sparkle"):
             g.star(96, 20, 10, 3, WHITE, points=4, rot=0)
             g.star(30, 36, 6, 2, WHITE, points=4, rot=0)
         p.over(g.rotated(-18, 64, 64))

@@ -258,23 +258,23 @@ CRADLES = [
 ]
 
 
-def cradle(spec):
+def cradle(design):
     def draw():
         p = Pic(128, 128)
-        sd, st = spec["stand_d"], spec["stand"]
+        sd, st = design["stand_d"], design["stand"]
         p.line([(64, 70), (34, 120)], sd, 8)
         p.line([(64, 70), (94, 120)], sd, 8)
         p.line([(64, 70), (64, 122)], st, 9)
         cx, cy, r = 64, 54, 44
-        p.circle(cx, cy + 4, r, darker(spec["rim"], 0.25))
-        p.circle(cx, cy, r, spec["rim"])
+        p.circle(cx, cy + 4, r, darker(design["rim"], 0.25))
+        p.circle(cx, cy, r, design["rim"])
         p.circle(cx, cy, r - 9, CREAM)
-        p.ring(cx, cy, r - 13, r - 15, alpha(spec["rim"], 0.35))
-        if spec.get("stars"):
+        p.ring(cx, cy, r - 13, r - 15, alpha(design["rim"], 0.35))
+        if design.get("stars"):
             for a in (-150, -90, -30):
                 t = math.radians(a)
                 p.star(cx + (r - 4) * math.cos(t), cy + (r - 4) * math.sin(t), 9, 4, YELLOW)
-        if spec.get("crown"):
+        if design.get("crown"):
             p.poly([(40, 14), (48, 0), (56, 10), (64, -2), (72, 10), (80, 0), (88, 14)], GOLD)
             p.rect((40, 10, 88, 18), GOLD, r=3)
         m = p.layer().circle(cx, cy, r, WHITE)
@@ -417,23 +417,23 @@ def chest(p, cx, cy):
 
 
 def package(n):
-    spec = PACKAGES[n]
+    design = PACKAGES[n]
 
     def draw():
         p = Pic(512, 256, 2)
-        banner_frame(p, spec["c0"], spec["c1"])
+        banner_frame(p, design["c0"], design["c1"])
         burst = p.layer()
         for i in range(16):
             a = i * 22.5
             burst.pie(256, 128, 360, a - 5, a + 5, alpha(WHITE, 0.12))
         burst.clip(p.layer().rect((0, 0, 512, 256), WHITE, r=28))
         p.over(burst)
-        if spec.get("chest"):
+        if design.get("chest"):
             chest(p, 256, 128)
-        icons = spec["icons"]
+        icons = design["icons"]
         k = len(icons)
         for i, (path, size) in enumerate(icons):
-            if spec.get("chest"):
+            if design.get("chest"):
                 x = 110 if i == 0 else 402
             else:
                 x = 256 + (i - (k - 1) / 2) * (360 / max(1, k))
