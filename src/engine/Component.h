@@ -16,7 +16,7 @@ struct TypeInfo;
 // hierarchy: Awake (first activation), OnEnable/OnDisable, Start (before its first frame), Update,
 // FixedUpdate (each 0.02 s physics step), LateUpdate, OnDestroy, OnApplicationPause, OnApplicationFocus.
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -59,7 +59,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
-private:
+  private:
     friend class Node;
     friend class Engine;
     friend struct TypeRegistry;

@@ -13,7 +13,9 @@ Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     tearingDown_ = true;
@@ -22,7 +24,8 @@ Engine::~Engine() {
         entry->handle = {};
     }
     routines_.clear();
-    for (auto& root : roots_) CallOnDestroy(root.get());
+    for (auto& root : roots_)
+        CallOnDestroy(root.get());
     roots_.clear();
     loads_.clear();
     if (resources_) resources_->UnloadAll();
@@ -41,7 +44,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 Resources& Engine::resources() {
     if (!resources_) resources_ = std::make_unique<Resources>(Paths::AssetsDir());
@@ -61,7 +66,9 @@ AudioBackend& Engine::audio() {
     return *audio_;
 }
 
-void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audio_ = std::move(backend);
+}
 
 // ---------------------------------------------------------------------------------------------- frame
 
@@ -172,7 +179,8 @@ void Engine::OnNodeActivated(Node* node) {
             component->awoken_ = true;
             component->Awake();
         }
-        if (component->enabled_ && node->activeInHierarchy() && !component->destroying_) NotifyEnable(component);
+        if (component->enabled_ && node->activeInHierarchy() && !component->destroying_)
+            NotifyEnable(component);
     }
 }
 
@@ -219,7 +227,9 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
     return raw;
 }
 
-std::unique_ptr<Node> Engine::CreateDetachedNode(std::string name) { return std::unique_ptr<Node>(new Node(std::move(name))); }
+std::unique_ptr<Node> Engine::CreateDetachedNode(std::string name) {
+    return std::unique_ptr<Node>(new Node(std::move(name)));
+}
 
 std::unique_ptr<Node> Engine::CloneDetached(const Node& original) {
     // Pass 1: nodes. Pass 2: components and their fields, once every copy exists to remap references.
@@ -246,7 +256,8 @@ std::unique_ptr<Node> Engine::CloneDetached(const Node& original) {
         for (const auto& component : source->components_) {
             const TypeInfo* info = component->type_;
             if (info == nullptr) {
-                Log::Error("Instantiate: component of node " + source->name_ + " has no registered type; skipped");
+                Log::Error("Instantiate: component of node " + source->name_ +
+                           " has no registered type; skipped");
                 continue;
             }
             std::unique_ptr<Component> clone = info->create();
@@ -260,7 +271,8 @@ std::unique_ptr<Node> Engine::CloneDetached(const Node& original) {
         for (std::size_t i = 0; i < source->components_.size() && i < target->components_.size(); ++i) {
             const TypeInfo* info = source->components_[i]->type_;
             if (info == nullptr) continue;
-            for (const FieldInfo& field : info->fields) field.copy(*target->components_[i], *source->components_[i], context);
+            for (const FieldInfo& field : info->fields)
+                field.copy(*target->components_[i], *source->components_[i], context);
         }
     }
 
@@ -274,7 +286,8 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = live;
         n->worldDirty_ = true;
-        for (auto& c : n->children_) mark(c.get());
+        for (auto& c : n->children_)
+            mark(c.get());
     };
     if (parent != nullptr) {
         raw->parent_ = parent;
@@ -287,7 +300,8 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     return raw;
 }
 
-Node* Engine::Instantiate(const Node& original, Node* parent, const glm::vec3& position, const glm::quat& rotation) {
+Node* Engine::Instantiate(const Node& original, Node* parent, const glm::vec3& position,
+                          const glm::quat& rotation) {
     Node* node = Instantiate(original, parent);
     node->SetPosition(position);
     node->SetRotation(rotation);
@@ -329,7 +343,8 @@ Node* Engine::FindNode(std::string_view path) const {
 
 void Engine::CallOnDestroy(Node* node) {
     node->destroying_ = true;
-    for (auto& child : node->children_) CallOnDestroy(child.get());
+    for (auto& child : node->children_)
+        CallOnDestroy(child.get());
     for (auto& component : node->components_) {
         NotifyDisable(component.get());
         StopRoutinesOf(component.get());
@@ -371,8 +386,9 @@ void Engine::RunDestroys() {
     componentDestroys_.clear();
 
     std::vector<PendingDestroy> due;
-    auto keep = std::stable_partition(destroys_.begin(), destroys_.end(),
-                                      [&](const PendingDestroy& d) { return d.at > time_.time + kTimeEpsilon && d.node; });
+    auto keep = std::stable_partition(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) {
+        return d.at > time_.time + kTimeEpsilon && d.node;
+    });
     due.assign(std::make_move_iterator(keep), std::make_move_iterator(destroys_.end()));
     destroys_.erase(keep, destroys_.end());
     for (auto& d : due) {
@@ -426,9 +442,11 @@ void Engine::UnloadSceneNodes() {
     std::vector<Node*> doomed;
     for (auto& root : roots_)
         if (!root->persistent_) doomed.push_back(root.get());
-    for (Node* node : doomed) FinishDestroy(node);
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) { return !d.node; }),
-                    destroys_.end());
+    for (Node* node : doomed)
+        FinishDestroy(node);
+    destroys_.erase(
+        std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) { return !d.node; }),
+        destroys_.end());
 }
 
 bool Engine::ActivateScene(const Json& document, std::string_view name, AsyncOperation* operation) {
@@ -450,10 +468,13 @@ bool Engine::ActivateScene(const Json& document, std::string_view name, AsyncOpe
     }
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = true;
-        for (auto& c : n->children_) mark(c.get());
+        for (auto& c : n->children_)
+            mark(c.get());
     };
-    for (Node* root : added) mark(root);
-    for (Node* root : added) root->RefreshActiveInHierarchy(true);
+    for (Node* root : added)
+        mark(root);
+    for (Node* root : added)
+        root->RefreshActiveInHierarchy(true);
     if (operation != nullptr) {
         operation->progress_ = 1.0f;
         operation->done_ = true;
@@ -465,7 +486,8 @@ bool Engine::ActivateScene(const Json& document, std::string_view name, AsyncOpe
 
 void Engine::Invoke(Component* target, std::string name, float delaySeconds) {
     if (target == nullptr || name.empty()) return;
-    invokes_.push_back({target, target, std::move(name), time_.time + std::max(0.0f, delaySeconds), time_.frameCount});
+    invokes_.push_back(
+        {target, target, std::move(name), time_.time + std::max(0.0f, delaySeconds), time_.frameCount});
 }
 
 void Engine::CancelInvoke(Component* target, std::string_view name) {
@@ -495,8 +517,10 @@ void Engine::RunInvokes() {
     for (auto& call : due) {
         Component* target = call.target.get();
         if (target == nullptr || target->destroying_ || target->type_ == nullptr) continue;
-        if (const CallInfo* info = target->type_->FindCall(call.name)) info->invoke(*target, CallArg{});
-        else Log::Warning("Invoke: " + std::string(target->TypeName()) + " has no operation " + call.name);
+        if (const CallInfo* info = target->type_->FindCall(call.name))
+            info->invoke(*target, CallArg{});
+        else
+            Log::Warning("Invoke: " + std::string(target->TypeName()) + " has no operation " + call.name);
     }
 }
 
@@ -505,7 +529,8 @@ void Engine::RunInvokes() {
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (owner == nullptr || !routine.valid()) return {};
     if (owner->node_ == nullptr || !owner->node_->activeInHierarchy() || owner->destroying_) {
-        Log::Warning("StartRoutine: " + std::string(owner->TypeName()) + " is not active; routine not started");
+        Log::Warning("StartRoutine: " + std::string(owner->TypeName()) +
+                     " is not active; routine not started");
         return {};
     }
     auto entry = std::make_unique<RoutineEntry>();
@@ -522,7 +547,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 
 void Engine::ResumeRoutine(RoutineEntry& entry) {
     Routine::Handle leaf = entry.handle;
-    while (leaf.promise().child) leaf = leaf.promise().child;
+    while (leaf.promise().child)
+        leaf = leaf.promise().child;
     entry.running = true;
     leaf.resume();
     entry.running = false;
@@ -531,14 +557,19 @@ void Engine::ResumeRoutine(RoutineEntry& entry) {
 
 bool Engine::RoutineReady(const RoutineEntry& entry) const {
     Routine::Handle leaf = entry.handle;
-    while (leaf.promise().child) leaf = leaf.promise().child;
+    while (leaf.promise().child)
+        leaf = leaf.promise().child;
     const RoutineWait& wait = leaf.promise().wait;
     if (wait.frame >= time_.frameCount) return false;
     switch (wait.kind) {
-        case RoutineWait::Kind::ScaledSeconds: return time_.time + kTimeEpsilon >= wait.until;
-        case RoutineWait::Kind::RealSeconds: return time_.unscaledTime + kTimeEpsilon >= wait.until;
-        case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
-        default: return true;
+        case RoutineWait::Kind::ScaledSeconds:
+            return time_.time + kTimeEpsilon >= wait.until;
+        case RoutineWait::Kind::RealSeconds:
+            return time_.unscaledTime + kTimeEpsilon >= wait.until;
+        case RoutineWait::Kind::Until:
+            return !wait.predicate || wait.predicate();
+        default:
+            return true;
     }
 }
 
@@ -601,20 +632,44 @@ void Engine::SetApplicationFocus(bool focused) {
 
 // ---------------------------------------------------------------------------------------------- shorthands
 
-Node* CreateNode(std::string name, Node* parent) { return Engine::Current().CreateNode(std::move(name), parent); }
-Node* Instantiate(const Node& original, Node* parent) { return Engine::Current().Instantiate(original, parent); }
-void Destroy(Node* node, float delaySeconds) { Engine::Current().Destroy(node, delaySeconds); }
-void Destroy(Component* component) { Engine::Current().Destroy(component); }
+Node* CreateNode(std::string name, Node* parent) {
+    return Engine::Current().CreateNode(std::move(name), parent);
+}
+Node* Instantiate(const Node& original, Node* parent) {
+    return Engine::Current().Instantiate(original, parent);
+}
+void Destroy(Node* node, float delaySeconds) {
+    Engine::Current().Destroy(node, delaySeconds);
+}
+void Destroy(Component* component) {
+    Engine::Current().Destroy(component);
+}
 
 namespace Time {
-float deltaTime() { return Engine::Current().time().deltaTime; }
-float unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
-float timeScale() { return Engine::Current().time().timeScale; }
-void SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(0.0f, scale); }
-double time() { return Engine::Current().time().time; }
-double unscaledTime() { return Engine::Current().time().unscaledTime; }
-std::int64_t frameCount() { return Engine::Current().time().frameCount; }
+float deltaTime() {
+    return Engine::Current().time().deltaTime;
+}
+float unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime;
+}
+float timeScale() {
+    return Engine::Current().time().timeScale;
+}
+void SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = std::max(0.0f, scale);
+}
+double time() {
+    return Engine::Current().time().time;
+}
+double unscaledTime() {
+    return Engine::Current().time().unscaledTime;
+}
+std::int64_t frameCount() {
+    return Engine::Current().time().frameCount;
+}
 }  // namespace Time
 
 }  // namespace rr::engine

@@ -26,14 +26,14 @@ class AudioBackend;
 
 // A scene loading in the background: progress stops at 0.9 until activation is allowed.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
     bool failed() const { return failed_; }
 
-private:
+  private:
     friend class Engine;
     std::string scene_;
     float progress_ = 0.0f;
@@ -46,7 +46,7 @@ private:
 // Our scene engine: owns the scene's nodes, runs the frame, routines, delayed calls and deferred destroys.
 // One engine is current at a time; tests make a fresh one each.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -71,7 +71,8 @@ public:
     Node* CreateNode(std::string name, Node* parent = nullptr);
     // Deep-copies a template (or any node) under a parent; references inside the copy point into the copy.
     Node* Instantiate(const Node& original, Node* parent = nullptr);
-    Node* Instantiate(const Node& original, Node* parent, const glm::vec3& position, const glm::quat& rotation);
+    Node* Instantiate(const Node& original, Node* parent, const glm::vec3& position,
+                      const glm::quat& rotation);
     // Deferred to the end of the frame, or until the delay (scaled seconds) has passed.
     void Destroy(Node* node, float delaySeconds = 0.0f);
     void Destroy(Component* component);
@@ -95,7 +96,8 @@ public:
     // Builds the nodes of a scene document as the current scene (used by LoadScene and by tests).
     bool LoadSceneFromJson(const Json& document, std::string_view name);
 
-    // Process-wide services: found among the loaded nodes, or created on a persistent node named after the class.
+    // Process-wide services: found among the loaded nodes, or created on a persistent node named after the
+    // class.
     template <class T>
     T* Singleton(std::string_view nodeName);
 
@@ -134,7 +136,7 @@ public:
     std::uint64_t NextNodeId() { return ++lastNodeId_; }
     std::vector<std::unique_ptr<Node>>& MutableRoots() { return roots_; }
 
-private:
+  private:
     struct RoutineEntry {
         std::uint64_t id = 0;
         Ref<Component> owner;

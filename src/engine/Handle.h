@@ -5,19 +5,19 @@ namespace rr::engine {
 
 // Every node and component carries a lifetime token; a Ref to it reads null once it is destroyed.
 class Lifetime {
-public:
+  public:
     std::weak_ptr<void> Token() const { return token_; }
     void Expire() { token_.reset(); }
     bool Alive() const { return token_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<char> token_ = std::make_shared<char>('\0');
 };
 
 // A non-owning reference to a node or component that knows when its target is gone.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     template <class U>
@@ -38,7 +38,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> token_;
 };

@@ -24,7 +24,7 @@ struct Rect {
 // Input of the current frame, fed by the platform. Raw events queue up and are applied at the start of each
 // frame, one change per finger per frame, so a press and release in one frame still shows as two frames.
 class InputState {
-public:
+  public:
     // Platform side.
     void QueueTouchDown(int fingerId, glm::vec2 position);
     void QueueTouchMove(int fingerId, glm::vec2 position);
@@ -50,7 +50,7 @@ public:
     int screenHeight() const { return screenHeight_; }
     Rect safeArea() const;
 
-private:
+  private:
     struct Event {
         enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
         int fingerId = 0;

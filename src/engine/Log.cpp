@@ -31,7 +31,8 @@ int& PrintLevelRef() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-    for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
+    for (LogCapture* capture : Captures())
+        capture->lines_.push_back({level, std::string(text)});
     if (static_cast<int>(level) >= PrintLevelRef()) {
         static const char* const kPrefix[] = {"info", "warning", "error"};
         std::fprintf(stderr, "[%s] %.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()),
@@ -39,17 +40,25 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetPrintLevel(int level) { PrintLevelRef() = level; }
-int Log::PrintLevel() { return PrintLevelRef(); }
+void Log::SetPrintLevel(int level) {
+    PrintLevelRef() = level;
+}
+int Log::PrintLevel() {
+    return PrintLevelRef();
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = Captures();
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {

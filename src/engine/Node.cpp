@@ -17,13 +17,15 @@ Node::~Node() {
     lifetime_.Expire();
     // Children first, then own components, so no component outlives the node it points at.
     children_.clear();
-    for (auto& component : components_) component->lifetime_.Expire();
+    for (auto& component : components_)
+        component->lifetime_.Expire();
     components_.clear();
 }
 
 Node* Node::root() {
     Node* node = this;
-    while (node->parent_ != nullptr) node = node->parent_;
+    while (node->parent_ != nullptr)
+        node = node->parent_;
     return node;
 }
 
@@ -47,8 +49,10 @@ int Node::siblingIndex() const {
 
 void Node::SetSiblingIndex(int index) {
     std::vector<std::unique_ptr<Node>>* list = nullptr;
-    if (parent_ != nullptr) list = &parent_->children_;
-    else if (inScene_ && Engine::HasCurrent()) list = &Engine::Current().MutableRoots();
+    if (parent_ != nullptr)
+        list = &parent_->children_;
+    else if (inScene_ && Engine::HasCurrent())
+        list = &Engine::Current().MutableRoots();
     if (list == nullptr) return;
     auto it = std::find_if(list->begin(), list->end(), [this](const auto& n) { return n.get() == this; });
     if (it == list->end()) return;
@@ -60,8 +64,10 @@ void Node::SetSiblingIndex(int index) {
 
 std::unique_ptr<Node> Node::DetachFromParent() {
     std::vector<std::unique_ptr<Node>>* list = nullptr;
-    if (parent_ != nullptr) list = &parent_->children_;
-    else if (inScene_ && Engine::HasCurrent()) list = &Engine::Current().MutableRoots();
+    if (parent_ != nullptr)
+        list = &parent_->children_;
+    else if (inScene_ && Engine::HasCurrent())
+        list = &Engine::Current().MutableRoots();
     if (list == nullptr) return nullptr;
     auto it = std::find_if(list->begin(), list->end(), [this](const auto& n) { return n.get() == this; });
     if (it == list->end()) return nullptr;
@@ -93,7 +99,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : glm::vec3(1.0f);
-        SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
+        SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) *
+                      glm::sign(parentScale));
     }
     MarkDirty();
     bool nowInScene = parent_ != nullptr ? parent_->inScene_ : true;
@@ -101,7 +108,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         // Moving between a detached tree and the scene: every node below follows.
         std::function<void(Node*)> mark = [&](Node* n) {
             n->inScene_ = nowInScene;
-            for (auto& c : n->children_) mark(c.get());
+            for (auto& c : n->children_)
+                mark(c.get());
         };
         mark(this);
     }
@@ -116,7 +124,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = inScene_;
         n->worldDirty_ = true;
-        for (auto& c : n->children_) mark(c.get());
+        for (auto& c : n->children_)
+            mark(c.get());
     };
     mark(raw);
     raw->RefreshActiveInHierarchy(true);
@@ -171,7 +180,8 @@ void Node::RefreshActiveInHierarchy(bool notify) {
     bool now = inScene_ && !destroying_ && activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) {
         // Children may still differ after a move between parents.
-        for (auto& c : children_) c->RefreshActiveInHierarchy(notify);
+        for (auto& c : children_)
+            c->RefreshActiveInHierarchy(notify);
         return;
     }
     activeInHierarchy_ = now;
@@ -180,16 +190,19 @@ void Node::RefreshActiveInHierarchy(bool notify) {
         if (now) {
             engine.OnNodeActivated(this);
         } else {
-            for (auto& component : components_) engine.NotifyDisable(component.get());
+            for (auto& component : components_)
+                engine.NotifyDisable(component.get());
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(notify);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActiveInHierarchy(notify);
 }
 
 void Node::MarkDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (auto& c : children_) c->MarkDirty();
+    for (auto& c : children_)
+        c->MarkDirty();
 }
 
 void Node::SetLocalPosition(const glm::vec3& position) {
@@ -207,8 +220,12 @@ void Node::SetLocalScale(const glm::vec3& scale) {
     worldDirty_ = false;
     MarkDirty();
 }
-glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Node::localToWorld() const {
     if (worldDirty_) {
@@ -220,15 +237,21 @@ const glm::mat4& Node::localToWorld() const {
     return localToWorld_;
 }
 
-glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Node::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-glm::vec3 Node::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Node::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Node::rotation() const {
     return parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
-glm::vec3 Node::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Node::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
 glm::vec3 Node::lossyScale() const {
     return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
@@ -244,11 +267,19 @@ void Node::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(glm::inverse(parent_->rotation()) * rotation);
 }
 
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Node::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(localToWorld() * glm::vec4(point, 1.0f));
@@ -256,20 +287,26 @@ glm::vec3 Node::TransformPoint(const glm::vec3& point) const {
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(worldToLocal() * glm::vec4(point, 1.0f));
 }
-glm::vec3 Node::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+glm::vec3 Node::TransformDirection(const glm::vec3& direction) const {
+    return rotation() * direction;
+}
 glm::vec3 Node::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(rotation()) * direction;
 }
 
 void Node::Translate(const glm::vec3& offset, bool worldSpace) {
-    if (worldSpace) SetPosition(position() + offset);
-    else SetPosition(position() + TransformDirection(offset));
+    if (worldSpace)
+        SetPosition(position() + offset);
+    else
+        SetPosition(position() + TransformDirection(offset));
 }
 
 void Node::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     glm::quat delta = EulerToQuat(eulerDegrees);
-    if (worldSpace) SetRotation(delta * rotation());
-    else SetLocalRotation(localRotation_ * delta);
+    if (worldSpace)
+        SetRotation(delta * rotation());
+    else
+        SetLocalRotation(localRotation_ * delta);
 }
 
 void Node::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -344,7 +381,8 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     glm::vec3 z = glm::normalize(forward);
     glm::vec3 x = glm::cross(up, z);
-    if (glm::length(x) < 1e-6f) x = glm::cross(glm::vec3(0, 0, 1) == z ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
+    if (glm::length(x) < 1e-6f)
+        x = glm::cross(glm::vec3(0, 0, 1) == z ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), z);
     x = glm::normalize(x);
     glm::vec3 y = glm::cross(z, x);
     glm::mat3 basis(x, y, z);

@@ -17,7 +17,7 @@ class Engine;
 // A named scene object: parent, ordered children, a local pose, tag, layer, active flag and components.
 // Nodes are created and destroyed through the Engine; a Node owns its children and its components.
 class Node {
-public:
+  public:
     ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -109,7 +109,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     int ComponentIndex(const Component* component) const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     explicit Node(std::string name);
@@ -188,9 +188,11 @@ template <class T>
 std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> result;
     if (!includeInactive && !activeInHierarchy_ && inScene_) return result;
-    for (T* own : GetComponents<T>()) result.push_back(own);
+    for (T* own : GetComponents<T>())
+        result.push_back(own);
     for (const auto& child : children_) {
-        for (T* found : child->GetComponentsInChildren<T>(includeInactive)) result.push_back(found);
+        for (T* found : child->GetComponentsInChildren<T>(includeInactive))
+            result.push_back(found);
     }
     return result;
 }

@@ -31,7 +31,9 @@ std::filesystem::path AssetsDir() {
 #endif
 }
 
-void SetAssetsDir(std::filesystem::path dir) { AssetsOverride() = std::move(dir); }
+void SetAssetsDir(std::filesystem::path dir) {
+    AssetsOverride() = std::move(dir);
+}
 
 std::filesystem::path DataDir() {
     std::filesystem::path dir;
@@ -52,6 +54,8 @@ std::filesystem::path DataDir() {
     return dir;
 }
 
-void SetDataDir(std::filesystem::path dir) { DataOverride() = std::move(dir); }
+void SetDataDir(std::filesystem::path dir) {
+    DataOverride() = std::move(dir);
+}
 
 }  // namespace rr::engine::Paths

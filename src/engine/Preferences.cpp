@@ -115,8 +115,8 @@ bool Preferences::Load() {
 
     entries_.clear();
     std::filesystem::path aside = KeepDamagedCopy("");
-    Log::Error("Preference store " + file_.string() + " is damaged (" + problem + "); kept as " + aside.string() +
-               ", starting empty");
+    Log::Error("Preference store " + file_.string() + " is damaged (" + problem + "); kept as " +
+               aside.string() + ", starting empty");
     return false;
 }
 
@@ -138,9 +138,12 @@ std::filesystem::path Preferences::KeepDamagedCopy(std::string_view what) const 
 bool Preferences::Save() {
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [key, value] : entries_) {
-        if (auto* s = std::get_if<std::string>(&value)) entries[key] = {{"s", *s}};
-        else if (auto* i = std::get_if<int>(&value)) entries[key] = {{"i", *i}};
-        else entries[key] = {{"f", std::get<float>(value)}};
+        if (auto* s = std::get_if<std::string>(&value))
+            entries[key] = {{"s", *s}};
+        else if (auto* i = std::get_if<int>(&value))
+            entries[key] = {{"i", *i}};
+        else
+            entries[key] = {{"f", std::get<float>(value)}};
     }
     nlohmann::json document = {{"format", kFormat}, {"version", kVersion}, {"entries", entries}};
     std::error_code dirError;
@@ -188,7 +191,9 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return defaultValue;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);

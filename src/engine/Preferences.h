@@ -10,7 +10,7 @@ namespace rr::engine {
 // The persistent key-value store (string, int and float entries). Changes stay in memory until Save, which
 // replaces the file atomically (temporary file, flush, rename), so a crash leaves the old or the new store.
 class Preferences {
-public:
+  public:
     explicit Preferences(std::filesystem::path file);
 
     // Reads the file. A damaged file is moved aside (<file>.damaged-<time>) and the store starts empty.
@@ -33,7 +33,7 @@ public:
     // Keeps a copy of the current file beside it (used before dropping a damaged entry).
     std::filesystem::path KeepDamagedCopy(std::string_view what) const;
 
-private:
+  private:
     using Entry = std::variant<std::string, int, float>;
     std::filesystem::path file_;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -19,10 +19,18 @@ int RandomSource::Range(int min, int max) {
 }
 
 namespace Random {
-void Seed(std::uint32_t seed) { Engine::Current().random().Seed(seed); }
-float Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-int Range(int min, int max) { return Engine::Current().random().Range(min, max); }
-float Value() { return Engine::Current().random().Value(); }
+void Seed(std::uint32_t seed) {
+    Engine::Current().random().Seed(seed);
+}
+float Range(float min, float max) {
+    return Engine::Current().random().Range(min, max);
+}
+int Range(int min, int max) {
+    return Engine::Current().random().Range(min, max);
+}
+float Value() {
+    return Engine::Current().random().Value();
+}
 }  // namespace Random
 
 }  // namespace rr::engine

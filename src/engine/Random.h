@@ -6,7 +6,7 @@ namespace rr::engine {
 
 // The one random source of the game. Float ranges include both ends; integer ranges exclude the upper end.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint32_t seed = 5489u) : generator_(seed) {}
     void Seed(std::uint32_t seed) { generator_.seed(seed); }
 
@@ -14,7 +14,7 @@ public:
     int Range(int min, int max);
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 generator_;
 };
 

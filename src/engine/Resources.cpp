@@ -30,7 +30,8 @@ std::array<std::string, 32>& Names() {
 int NameToLayer(std::string_view name) {
     auto& names = Names();
     for (int i = 0; i < 32; ++i)
-        if (!names[static_cast<std::size_t>(i)].empty() && names[static_cast<std::size_t>(i)] == name) return i;
+        if (!names[static_cast<std::size_t>(i)].empty() && names[static_cast<std::size_t>(i)] == name)
+            return i;
     return -1;
 }
 
@@ -79,14 +80,18 @@ std::uint32_t ReadBigEndian32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 std::uint32_t ReadLittleEndian32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
-std::uint16_t ReadLittleEndian16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t ReadLittleEndian16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 
 // Length of a RIFF/WAVE file from its fmt and data chunks; 0 when it cannot tell.
 float WaveLength(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return 0.0f;
+    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+        return 0.0f;
     std::uint32_t byteRate = 0;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
@@ -201,6 +206,11 @@ void Resources::Unload(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) clips_.erase(it);
 }
 
+bool Resources::IsLoaded(std::string_view path) const {
+    return prefabs_.find(path) != prefabs_.end() || texts_.find(path) != texts_.end() ||
+           textures_.find(path) != textures_.end() || clips_.find(path) != clips_.end();
+}
+
 void Resources::UnloadAll() {
     prefabs_.clear();
     texts_.clear();
@@ -233,7 +243,8 @@ struct Reader {
     }
 
     std::unique_ptr<Node> ReadNode(const Json& j, const std::string& parentPath) {
-        if (!j.is_object()) return Fail(parentPath.empty() ? "root" : parentPath, "a node must be an object"), nullptr;
+        if (!j.is_object())
+            return Fail(parentPath.empty() ? "root" : parentPath, "a node must be an object"), nullptr;
         std::string name;
         if (j.contains("name")) {
             if (!j["name"].is_string()) return Fail(parentPath, "\"name\" must be a text"), nullptr;
@@ -242,17 +253,21 @@ struct Reader {
         std::unique_ptr<Node> node;
         std::string where;
         if (j.contains("prefab")) {
-            if (!j["prefab"].is_string()) return Fail(parentPath, "\"prefab\" must be a resource path"), nullptr;
+            if (!j["prefab"].is_string())
+                return Fail(parentPath, "\"prefab\" must be a resource path"), nullptr;
             std::string prefabPath = j["prefab"].get<std::string>();
             const Node* prefab = Engine::Current().resources().LoadPrefab(prefabPath);
-            if (prefab == nullptr) return Fail(parentPath + "/" + name, "prefab " + prefabPath + " cannot be loaded"), nullptr;
+            if (prefab == nullptr)
+                return Fail(parentPath + "/" + name, "prefab " + prefabPath + " cannot be loaded"), nullptr;
             node = Engine::CloneDetached(*prefab);
             if (!name.empty()) node->SetName(name);
         } else {
-            if (name.empty()) return Fail(parentPath.empty() ? "root" : parentPath, "node without \"name\""), nullptr;
+            if (name.empty())
+                return Fail(parentPath.empty() ? "root" : parentPath, "node without \"name\""), nullptr;
             node = Engine::CreateDetachedNode(name);
         }
-        where = parentPath.empty() ? "node '" + node->name() + "'" : "node '" + parentPath + "/" + node->name() + "'";
+        where = parentPath.empty() ? "node '" + node->name() + "'"
+                                   : "node '" + parentPath + "/" + node->name() + "'";
         std::string path = parentPath.empty() ? node->name() : parentPath + "/" + node->name();
 
         for (const auto& [key, value] : j.items()) {
@@ -264,15 +279,21 @@ struct Reader {
                 if (!value.is_string()) return Fail(where, "\"tag\" must be a text"), nullptr;
                 node->SetTag(value.get<std::string>());
             } else if (key == "layer") {
-                if (value.is_string()) node->SetLayer(Layers::Define(value.get<std::string>()));
-                else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < 32) node->SetLayer(value.get<int>());
-                else return Fail(where, "\"layer\" must be a layer name or 0 to 31"), nullptr;
+                if (value.is_string())
+                    node->SetLayer(Layers::Define(value.get<std::string>()));
+                else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < 32)
+                    node->SetLayer(value.get<int>());
+                else
+                    return Fail(where, "\"layer\" must be a layer name or 0 to 31"), nullptr;
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 glm::vec3 v;
                 if (!ReadVec3(value, v, where, key.c_str())) return nullptr;
-                if (key == "position") node->SetLocalPosition(v);
-                else if (key == "rotation") node->SetLocalEulerAngles(v);
-                else node->SetLocalScale(v);
+                if (key == "position")
+                    node->SetLocalPosition(v);
+                else if (key == "rotation")
+                    node->SetLocalEulerAngles(v);
+                else
+                    node->SetLocalScale(v);
             } else {
                 return Fail(where, "unknown member \"" + key + "\""), nullptr;
             }
@@ -291,13 +312,16 @@ struct Reader {
                 for (const auto& [field, value] : entry.items()) {
                     if (field == "type") continue;
                     if (field == "enabled") {
-                        if (!value.is_boolean()) return Fail(where, "component '" + type + "': \"enabled\" must be true or false"), nullptr;
+                        if (!value.is_boolean())
+                            return Fail(where, "component '" + type + "': \"enabled\" must be true or false"),
+                                   nullptr;
                         component->SetEnabled(value.get<bool>());
                         continue;
                     }
                     const FieldInfo* fieldInfo = info->FindField(field);
                     if (fieldInfo == nullptr)
-                        return Fail(where, "component '" + type + "': unknown field '" + field + "'"), nullptr;
+                        return Fail(where, "component '" + type + "': unknown field '" + field + "'"),
+                               nullptr;
                     std::string e;
                     if (!fieldInfo->read(*component, value, ctx, e))
                         return Fail(where, "component '" + type + "': field '" + field + "': " + e), nullptr;
@@ -338,7 +362,8 @@ std::optional<Json> ParseFile(const std::filesystem::path& file, std::string_vie
     try {
         return Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        Log::Error(std::string(label) + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        Log::Error(std::string(label) + ": not valid JSON at byte " + std::to_string(e.byte) + ": " +
+                   e.what());
         return std::nullopt;
     }
 }
@@ -381,7 +406,8 @@ bool ReadScene(const Json& document, std::string_view file, std::vector<std::uni
         }
         roots.push_back(std::move(root));
     }
-    for (auto& root : roots) ctx.roots.push_back(root.get());
+    for (auto& root : roots)
+        ctx.roots.push_back(root.get());
     if (!reader.RunFixups()) {
         Log::Error(reader.error);
         roots.clear();

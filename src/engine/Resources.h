@@ -30,7 +30,7 @@ struct AudioClip {
 // Resources by path ("Prefabs/UI/ScorePointPopup", "Data/data", "Sound/SFX/std_headshot") under assets/.
 // Loaded once and kept until unloaded; templates are detached node trees that never run.
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root);
 
     const Node* LoadPrefab(std::string_view path);
@@ -39,13 +39,16 @@ public:
     const AudioClip* LoadAudio(std::string_view path);
     // Whether any file exists for the path (with any of the known extensions).
     bool Exists(std::string_view path) const;
-    std::optional<std::filesystem::path> Locate(std::string_view path, std::initializer_list<const char*> extensions) const;
+    std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                std::initializer_list<const char*> extensions) const;
     void Unload(std::string_view path);
     void UnloadAll();
+    // Whether a resource for the path is held now (loaded and not unloaded since).
+    bool IsLoaded(std::string_view path) const;
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Node>, std::less<>> prefabs_;
     std::map<std::string, std::string, std::less<>> texts_;
@@ -63,8 +66,8 @@ bool ReadScene(const Json& document, std::string_view file, std::vector<std::uni
 std::optional<Json> ParseFile(const std::filesystem::path& file, std::string_view label);
 }  // namespace SceneFormat
 
-// Named layers: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5; others get numbers from
-// 8 upward the first time a file names them.
+// Named layers: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5; others get numbers
+// from 8 upward the first time a file names them.
 namespace Layers {
 int NameToLayer(std::string_view name);  // -1 when unknown
 int Define(std::string_view name);

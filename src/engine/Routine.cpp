@@ -4,9 +4,12 @@
 
 namespace rr::engine {
 
-Routine RoutinePromise::get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
+Routine RoutinePromise::get_return_object() {
+    return Routine(Routine::Handle::from_promise(*this));
+}
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> self) noexcept {
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
+    std::coroutine_handle<RoutinePromise> self) noexcept {
     RoutinePromise& promise = self.promise();
     promise.done = true;
     if (promise.parent) {
@@ -56,7 +59,9 @@ void WaitRealSeconds::await_suspend(Routine::Handle handle) const {
     SetWait(handle, RoutineWait::Kind::RealSeconds, Engine::Current().time().unscaledTime + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle handle) const { SetWait(handle, RoutineWait::Kind::NextFrame, 0.0); }
+void NextFrame::await_suspend(Routine::Handle handle) const {
+    SetWait(handle, RoutineWait::Kind::NextFrame, 0.0);
+}
 
 void WaitUntil::await_suspend(Routine::Handle handle) const {
     SetWait(handle, RoutineWait::Kind::Until, 0.0);

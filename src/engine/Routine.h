@@ -11,7 +11,7 @@ namespace rr::engine {
 struct RoutineWait {
     enum class Kind { None, ScaledSeconds, RealSeconds, NextFrame, Until, Child };
     Kind kind = Kind::None;
-    double until = 0.0;  // clock value (scaled or real) at which the wait ends
+    double until = 0.0;      // clock value (scaled or real) at which the wait ends
     std::int64_t frame = 0;  // frame in which the routine suspended
     std::function<bool()> predicate;
 };
@@ -39,7 +39,7 @@ struct RoutinePromise {
 // A timed sequence written as a C++20 coroutine, owned by a component (Component::StartRoutine).
 // `co_await` another Routine runs it to its end before going on.
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
     using Handle = std::coroutine_handle<RoutinePromise>;
 
@@ -60,7 +60,7 @@ public:
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -53,7 +53,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create) {
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type,
+                            std::function<std::unique_ptr<Component>()> create) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;
@@ -77,7 +78,8 @@ bool SendMessage(Node* listener, std::string_view name, const CallArg& arg) {
     bool called = false;
     // Copy first: the call may add or remove components of the listener.
     std::vector<Ref<Component>> targets;
-    for (const auto& component : listener->components()) targets.emplace_back(component.get());
+    for (const auto& component : listener->components())
+        targets.emplace_back(component.get());
     for (auto& target : targets) {
         Component* component = target.get();
         if (component == nullptr || component->type() == nullptr) continue;

@@ -59,15 +59,19 @@ struct FieldCodecBase {
 template <>
 struct FieldCodec<bool> : FieldCodecBase<bool> {
     static bool Read(bool& out, const Json& j, LoadContext&, std::string& error) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number_integer()) out = j.get<int>() != 0;
-        else return error = "expected a boolean", false;
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer())
+            out = j.get<int>() != 0;
+        else
+            return error = "expected a boolean", false;
         return true;
     }
 };
 
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : FieldCodecBase<V> {
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>>
+    : FieldCodecBase<V> {
     static bool Read(V& out, const Json& j, LoadContext&, std::string& error) {
         if (!j.is_number_integer()) return error = "expected an integer", false;
         out = j.get<V>();
@@ -95,7 +99,8 @@ struct FieldCodec<std::string> : FieldCodecBase<std::string> {
 
 template <int N>
 bool ReadFloats(float* out, const Json& j, std::string& error) {
-    if (!j.is_array() || j.size() != N) return error = "expected an array of " + std::to_string(N) + " numbers", false;
+    if (!j.is_array() || j.size() != N)
+        return error = "expected an array of " + std::to_string(N) + " numbers", false;
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return error = "expected an array of " + std::to_string(N) + " numbers", false;
         out[i] = j[i].get<float>();
@@ -105,7 +110,8 @@ bool ReadFloats(float* out, const Json& j, std::string& error) {
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> : FieldCodecBase<glm::vec<N, float, glm::defaultp>> {
-    static bool Read(glm::vec<N, float, glm::defaultp>& out, const Json& j, LoadContext&, std::string& error) {
+    static bool Read(glm::vec<N, float, glm::defaultp>& out, const Json& j, LoadContext&,
+                     std::string& error) {
         return ReadFloats<N>(&out[0], j, error);
     }
 };
@@ -153,7 +159,8 @@ struct FieldCodec<std::vector<V>> {
     static void Copy(std::vector<V>& dst, const std::vector<V>& src, const CopyContext& ctx) {
         dst.clear();
         dst.resize(src.size());
-        for (std::size_t i = 0; i < src.size(); ++i) FieldCodec<V>::Copy(dst[i], src[i], ctx);
+        for (std::size_t i = 0; i < src.size(); ++i)
+            FieldCodec<V>::Copy(dst[i], src[i], ctx);
     }
 };
 
@@ -178,7 +185,8 @@ struct FieldCodec<Ref<T>> {
                 *target = node;
             } else {
                 T* component = node->GetComponent<T>();
-                if (component == nullptr) return err = "reference " + text + " has no component of that type", false;
+                if (component == nullptr)
+                    return err = "reference " + text + " has no component of that type", false;
                 *target = component;
             }
             return true;
@@ -249,7 +257,7 @@ std::optional<std::decay_t<A>> ConvertArg(const CallArg& arg) {
 // Declares what a component type exposes to files (fields) and to named calls (operations).
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V>
@@ -267,7 +275,8 @@ public:
 
     template <class C>
     TypeBuilder& Call(std::string name, void (C::*fn)()) {
-        info_.calls[std::move(name)] = CallInfo{[fn](Component& c, const CallArg&) { (static_cast<T&>(c).*fn)(); }};
+        info_.calls[std::move(name)] =
+            CallInfo{[fn](Component& c, const CallArg&) { (static_cast<T&>(c).*fn)(); }};
         return *this;
     }
 
@@ -289,7 +298,7 @@ public:
     template <class B>
     TypeBuilder& Base();
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -302,21 +311,24 @@ struct TypeRegistry {
     std::unique_ptr<Component> Create(std::string_view name) const;
     static void Attach(Component& component, const TypeInfo* info) { component.type_ = info; }
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept Reflectable = requires(TypeBuilder<T>& builder) {
+    T::Reflect(builder);
+};
 
-// Registers a component type under its file name; idempotent. A type with `static void Reflect(TypeBuilder<T>&)`
-// declares its fields and calls there.
+// Registers a component type under its file name; idempotent. A type with `static void
+// Reflect(TypeBuilder<T>&)` declares its fields and calls there.
 template <class T>
 const TypeInfo& RegisterComponent(std::string name) {
     auto& registry = TypeRegistry::Get();
     if (const TypeInfo* existing = registry.Find(std::type_index(typeid(T)))) return *existing;
-    TypeInfo& info = registry.Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    TypeInfo& info =
+        registry.Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
     if constexpr (Reflectable<T>) {
         TypeBuilder<T> builder(info);
         T::Reflect(builder);
@@ -332,8 +344,10 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
         Log::Error("Base type must be registered before " + info_.name);
         return *this;
     }
-    for (const FieldInfo& field : base->fields) info_.fields.push_back(field);
-    for (const auto& [name, call] : base->calls) info_.calls.emplace(name, call);
+    for (const FieldInfo& field : base->fields)
+        info_.fields.push_back(field);
+    for (const auto& [name, call] : base->calls)
+        info_.calls.emplace(name, call);
     return *this;
 }
 

@@ -16,7 +16,8 @@ void RegisterProfileComponents() {
     GameManager::Links().equippedGearBonus = [] {
         const UserInfo* user = Common::mainUserInfo.get();
         GameDataBase* data = GameDataBase::GetInstance();
-        const ArmData* arm = user != nullptr && data != nullptr ? data->GetArmData(user->currentArmIndex) : nullptr;
+        const ArmData* arm =
+            user != nullptr && data != nullptr ? data->GetArmData(user->currentArmIndex) : nullptr;
         return arm != nullptr ? GearBonus{arm->loseBonus, arm->winBonus} : GearBonus{};
     };
 }

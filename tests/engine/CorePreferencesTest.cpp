@@ -81,7 +81,8 @@ TEST(PreferenceStore, SurvivesAWriterKilledInTheMiddleOfASave) {
             prefs.Load();
             for (int generation = 1;; ++generation) {
                 prefs.SetInt("generation", generation);
-                prefs.SetString("payload", std::string(20000 + generation % 5000, static_cast<char>('a' + generation % 26)));
+                prefs.SetString("payload", std::string(20000 + generation % 5000,
+                                                       static_cast<char>('a' + generation % 26)));
                 prefs.Save();
             }
         }

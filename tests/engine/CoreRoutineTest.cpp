@@ -15,7 +15,7 @@ using engine::WaitUntil;
 using ::testing::ElementsAre;
 
 class Sequencer : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;
 
     Routine Timed(std::string name, double seconds, int repeats) {
@@ -55,7 +55,7 @@ public:
 };
 
 class Routines : public EngineTest {
-protected:
+  protected:
     Node* node = engine.CreateNode("Owner");
     Sequencer* seq = node->AddComponent<Sequencer>();
 };
@@ -86,7 +86,8 @@ TEST_F(Routines, AwaitingARoutineRunsItToItsEndFirst) {
     EXPECT_THAT(seq->log, ElementsAre("outer-begin", "inner-begin", "inner-end", "outer-after-inner"));
     EXPECT_NEAR(engine.time().time, 0.5, 0.02);
     Frame();
-    EXPECT_THAT(seq->log, ElementsAre("outer-begin", "inner-begin", "inner-end", "outer-after-inner", "outer-end"));
+    EXPECT_THAT(seq->log,
+                ElementsAre("outer-begin", "inner-begin", "inner-end", "outer-after-inner", "outer-end"));
     EXPECT_EQ(engine.runningRoutineCount(), 0);
 }
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "CoreTestHelpers.h"
 #include "engine/Paths.h"
 #include "engine/Resources.h"
 #include "support/EngineTest.h"
-#include "CoreTestHelpers.h"
 
 namespace rr::test {
 namespace {
@@ -14,7 +14,7 @@ using engine::WaitSeconds;
 using ::testing::ElementsAre;
 
 class CoreEngine : public EngineTest {
-protected:
+  protected:
     CoreEngine() {
         RegisterCoreTestComponents();
         engine::Paths::SetAssetsDir(std::filesystem::path(RR_TESTS_DIR) / "engine" / "fixtures");
@@ -24,7 +24,8 @@ protected:
         engine::Paths::SetAssetsDir({});
         // The journal dies before the engine, whose teardown still calls OnDisable/OnDestroy.
         for (const auto& root : engine.roots())
-            for (Recorder* r : root->GetComponentsInChildren<Recorder>(true)) r->journal = nullptr;
+            for (Recorder* r : root->GetComponentsInChildren<Recorder>(true))
+                r->journal = nullptr;
     }
     std::vector<std::string> journal;
 
@@ -43,7 +44,8 @@ TEST_F(CoreEngine, FrameRunsStartThenPhysicsStepsThenUpdateThenLateUpdate) {
     recorder->journal = &journal;
     journal.clear();
     engine.Step(0.045f);  // two 0.02 s physics steps fit, the rest carries over
-    EXPECT_THAT(journal, ElementsAre("R.Start", "R.FixedUpdate", "R.FixedUpdate", "R.Update", "R.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("R.Start", "R.FixedUpdate", "R.FixedUpdate", "R.Update", "R.LateUpdate"));
     journal.clear();
     engine.Step(0.016f);  // 0.005 carried + 0.016 = one more step
     EXPECT_THAT(journal, ElementsAre("R.FixedUpdate", "R.Update", "R.LateUpdate"));
@@ -59,8 +61,8 @@ TEST_F(CoreEngine, AwakeAndEnableComeAtActivationAndStartBeforeTheFirstFrame) {
     node->SetActive(false);
     node->SetActive(true);
     Frame();
-    EXPECT_THAT(journal, ElementsAre("R.Awake", "R.OnEnable", "R.OnDisable", "R.OnEnable", "R.Start", "R.Update",
-                                     "R.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("R.Awake", "R.OnEnable", "R.OnDisable", "R.OnEnable", "R.Start",
+                                     "R.Update", "R.LateUpdate"));
 }
 
 TEST_F(CoreEngine, ChildOfInactiveParentRunsNoHooksUntilTheParentIsActive) {
@@ -191,9 +193,11 @@ TEST_F(CoreEngine, SceneFileResolvesReferencesAndReportsBadFields) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "hits": "many"}]}]})", "field 'hits': expected an integer"},
+        {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "hits": "many"}]}]})",
+         "field 'hits': expected an integer"},
         {R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type 'Nope'"},
-        {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "target": "@B"}]}]})", "reference @B names no node"},
+        {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "target": "@B"}]}]})",
+         "reference @B names no node"},
         {R"({"nodes": [{"name": "A", "position": [1, 2]}]})", "position"},
         {R"({"nodes": [{"name": "A", "colour": 3}]})", "unknown member \"colour\""},
         {R"({"nodes": [{"position": [1, 2, 3]}]})", "node without \"name\""},

@@ -8,7 +8,7 @@ namespace rr::test {
 
 // Records the hooks it receives into a shared journal, for checking frame order.
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "R";
 
@@ -28,7 +28,7 @@ public:
 
 // A component with named operations and node references, registered for scene files.
 class Caller : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Node> target;
     engine::Ref<Caller> peer;
     std::vector<engine::Ref<engine::Node>> list;

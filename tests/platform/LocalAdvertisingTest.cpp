@@ -12,7 +12,7 @@ using platform::Advertising;
 using platform::LocalAdvertising;
 
 class LocalAdvertisingTest : public EngineTest {
-protected:
+  protected:
     LocalAdvertisingTest() {
         ui::RegisterUiComponents();
         auto service = std::make_unique<LocalAdvertising>();
@@ -37,7 +37,7 @@ TEST_F(LocalAdvertisingTest, InterstitialIsALabelledScreenThatCallsBackInRealTim
     EXPECT_EQ(screen->GetComponent<ui::Label>()->GetText(), "Advertisement");
     platform.RunSeconds(2.1f);
     EXPECT_EQ(engine.FindNode("AdvertisementScreen/Visual"), nullptr);  // gone from view
-    EXPECT_EQ(called, 0);  // the game goes on 0.4 s later
+    EXPECT_EQ(called, 0);                                               // the game goes on 0.4 s later
     platform.RunSeconds(0.25f);
     EXPECT_EQ(called, 0);
     platform.RunSeconds(0.2f);

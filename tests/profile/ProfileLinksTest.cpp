@@ -11,7 +11,7 @@ namespace rr::test {
 namespace {
 
 class ProfileLinksTest : public ProfileTest {
-protected:
+  protected:
     ProfileLinksTest() { RegisterProfileComponents(); }
     ~ProfileLinksTest() override {
         Common::LanguageLinks() = {};

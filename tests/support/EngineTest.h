@@ -10,7 +10,7 @@ namespace rr::test {
 
 // A fresh headless engine per test, stepping 60 frames a second, with its own empty data folder.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 

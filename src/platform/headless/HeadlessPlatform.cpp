@@ -8,7 +8,8 @@ HeadlessPlatform::HeadlessPlatform(engine::Engine& engine, float frameSeconds)
     : engine_(engine), frameSeconds_(frameSeconds) {}
 
 void HeadlessPlatform::Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
+    for (int i = 0; i < count; ++i)
+        Frame();
 }
 
 bool HeadlessPlatform::RunUntil(const std::function<bool()>& condition, int maxFrames) {
@@ -24,9 +25,15 @@ void HeadlessPlatform::RunSeconds(float seconds) {
     Frames(frames);
 }
 
-void HeadlessPlatform::TouchDown(glm::vec2 position, int finger) { engine_.input().QueueTouchDown(finger, position); }
-void HeadlessPlatform::TouchMove(glm::vec2 position, int finger) { engine_.input().QueueTouchMove(finger, position); }
-void HeadlessPlatform::TouchUp(glm::vec2 position, int finger) { engine_.input().QueueTouchUp(finger, position); }
+void HeadlessPlatform::TouchDown(glm::vec2 position, int finger) {
+    engine_.input().QueueTouchDown(finger, position);
+}
+void HeadlessPlatform::TouchMove(glm::vec2 position, int finger) {
+    engine_.input().QueueTouchMove(finger, position);
+}
+void HeadlessPlatform::TouchUp(glm::vec2 position, int finger) {
+    engine_.input().QueueTouchUp(finger, position);
+}
 
 void HeadlessPlatform::Tap(glm::vec2 position, int finger) {
     TouchDown(position, finger);
@@ -35,7 +42,9 @@ void HeadlessPlatform::Tap(glm::vec2 position, int finger) {
     Frame();
 }
 
-void HeadlessPlatform::PressBack() { PressKey(engine::Key::Back); }
+void HeadlessPlatform::PressBack() {
+    PressKey(engine::Key::Back);
+}
 
 void HeadlessPlatform::PressKey(engine::Key key) {
     engine_.input().QueueKey(key, true);

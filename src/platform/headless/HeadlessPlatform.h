@@ -9,7 +9,7 @@ namespace rr::platform {
 // Runs the engine without a window: fixed frame steps and scripted input, for tests, benchmarks and the
 // autoplay demo. Positions are screen pixels with the origin at the bottom left.
 class HeadlessPlatform {
-public:
+  public:
     explicit HeadlessPlatform(engine::Engine& engine, float frameSeconds = 1.0f / 60.0f);
 
     engine::Engine& engine() { return engine_; }
@@ -32,7 +32,7 @@ public:
     void PressBack();
     void PressKey(engine::Key key);
 
-private:
+  private:
     engine::Engine& engine_;
     float frameSeconds_;
 };

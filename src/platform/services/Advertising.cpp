@@ -11,7 +11,9 @@ namespace {
 struct AdvertisingSlot {
     std::unique_ptr<Advertising> service;
 };
-std::unique_ptr<Advertising>& Slot() { return engine::Engine::Current().Service<AdvertisingSlot>().service; }
+std::unique_ptr<Advertising>& Slot() {
+    return engine::Engine::Current().Service<AdvertisingSlot>().service;
+}
 }  // namespace
 
 Advertising& Advertising::Get() {
@@ -19,7 +21,9 @@ Advertising& Advertising::Get() {
     return *Slot();
 }
 
-void Advertising::Install(std::unique_ptr<Advertising> service) { Slot() = std::move(service); }
+void Advertising::Install(std::unique_ptr<Advertising> service) {
+    Slot() = std::move(service);
+}
 
 std::uint64_t Advertising::Subscribe(RewardEvent event, Handler handler) {
     std::uint64_t token = nextToken_++;
@@ -27,7 +31,9 @@ std::uint64_t Advertising::Subscribe(RewardEvent event, Handler handler) {
     return token;
 }
 
-void Advertising::Unsubscribe(std::uint64_t token) { subscriptions_.erase(token); }
+void Advertising::Unsubscribe(std::uint64_t token) {
+    subscriptions_.erase(token);
+}
 
 int Advertising::subscriberCount(RewardEvent event) const {
     int count = 0;
@@ -41,7 +47,8 @@ void Advertising::Raise(RewardEvent event) {
     std::vector<Handler> handlers;
     for (const auto& [token, s] : subscriptions_)
         if (s.event == event) handlers.push_back(s.handler);
-    for (auto& handler : handlers) handler();
+    for (auto& handler : handlers)
+        handler();
 }
 
 }  // namespace rr::platform

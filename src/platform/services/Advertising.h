@@ -10,7 +10,7 @@ namespace rr::platform {
 // reward video with three outcome events (reward earned and video closed; closed without reward; failed to
 // show). The game keeps to these calls; the service behind them decides what the player sees.
 class Advertising {
-public:
+  public:
     using Handler = std::function<void()>;
     enum class RewardEvent { Reward, Closed, FailedToShow };
 
@@ -34,10 +34,10 @@ public:
     void Unsubscribe(std::uint64_t token);
     int subscriberCount(RewardEvent event) const;
 
-protected:
+  protected:
     void Raise(RewardEvent event);
 
-private:
+  private:
     struct Subscription {
         RewardEvent event;
         Handler handler;

@@ -13,7 +13,7 @@ namespace rr::platform {
 
 // Runs one advert on screen: a countdown in real time, then closes and reports.
 class AdvertScreen : public engine::Component {
-public:
+  public:
     LocalAdvertising* owner = nullptr;
     float seconds = 3.0f;
     bool isReward = false;
@@ -28,7 +28,8 @@ public:
         while (engine::Time::unscaledTime() < end && !skipped) {
             if (ui::Label* label = countdown.get()) {
                 char text[16];
-                std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(end - engine::Time::unscaledTime())));
+                std::snprintf(text, sizeof text, "%d",
+                              static_cast<int>(std::ceil(end - engine::Time::unscaledTime())));
                 label->SetText(text);
             }
             co_await engine::NextFrame();
@@ -47,7 +48,8 @@ public:
 
 namespace {
 
-engine::Node* AddLabel(engine::Node* parent, const char* name, const std::string& text, glm::vec3 position, int size) {
+engine::Node* AddLabel(engine::Node* parent, const char* name, const std::string& text, glm::vec3 position,
+                       int size) {
     engine::Node* node = engine::CreateNode(name, parent);
     node->SetLocalPosition(position);
     auto* label = node->AddComponent<ui::Label>();
@@ -147,7 +149,9 @@ bool LocalAdvertising::ShowRewardAd() {
     return true;
 }
 
-bool LocalAdvertising::isShowing() const { return static_cast<bool>(screen_); }
+bool LocalAdvertising::isShowing() const {
+    return static_cast<bool>(screen_);
+}
 
 void LocalAdvertising::SkipRewardVideo() {
     if (engine::Node* node = screen_.get())

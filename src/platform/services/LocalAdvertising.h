@@ -12,7 +12,7 @@ namespace rr::platform {
 // (reward earned), skipped (closed without reward) or be unavailable; the banner is a labelled strip.
 // Headless, tests choose each outcome and step the clock.
 class LocalAdvertising : public Advertising {
-public:
+  public:
     enum class RewardOutcome { WatchToEnd, CloseEarly, Unavailable, FailToShow };
 
     // Seconds of real time an advert stays up.
@@ -33,7 +33,7 @@ public:
     int interstitialsShown() const { return interstitialsShown_; }
     int rewardVideosShown() const { return rewardVideosShown_; }
 
-private:
+  private:
     friend class AdvertScreen;
     void Finish(bool rewarded);
     engine::Node* OpenScreen(const std::string& caption, float seconds, bool skippable);
