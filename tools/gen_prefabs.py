@@ -98,7 +98,16 @@ def parachute_box(kind):
 
 
 def reload_clip(length):
-    return comp("Animation", clips=[{"name": "Reload", "length": length, "wrap": "clamp"}])
+    """The raise: while the shooter brings the rifle up, the model lifts, tips its muzzle up and cants a little,
+    then settles; it starts and ends at rest, so rewinding it at any moment leaves the model where it belongs.
+    Rifle and arm carry the same clip, so the glove stays on the grip."""
+    peak = round(0.55 * length, 4)
+    raise_track = {"ease": "easeInOutSine",
+                   "position": [{"time": 0, "value": [0, 0, 0]}, {"time": peak, "value": [0, 0.035, -0.02]},
+                                {"time": length, "value": [0, 0, 0]}],
+                   "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": peak, "value": [-9, 0, 4]},
+                                {"time": length, "value": [0, 0, 0]}]}
+    return comp("Animation", clips=[{"name": "Reload", "length": length, "wrap": "clamp", "tracks": [raise_track]}])
 
 
 def rifle_model(rec):

@@ -395,10 +395,11 @@ def success_panel():
                 label("ProgressLabel", "0/0", (200, 0), 22, w=380, depth=6),
             ]),
         ]),
-        button("StageClearBonusCoinRewardButton", "button_blue", None, (0, -205), 300, 76, active=False, children=[
+        button("StageClearBonusCoinRewardButton", "button_blue", "OnClickStageClearBonusCoinReward", (0, -205), 300, 76,
+               active=False, children=[
             sprite("Icon", "icon_video", (-110, 0), 48, 48, depth=4),
             label("RewardLabel", "x2", (30, 0), 32, w=180, depth=5)]),
-        sprite("UnlockNewItem", "badge", (250, 330), 70, 70, depth=8, active=False, comps=[pop_tween()],
+        button("UnlockNewItem", "badge", "OnNewItemOpenButton", (250, 330), 70, 70, active=False, depth=8,
                children=[label("Label", "NEW", (0, 0), 22, w=70, depth=9)]),
         result_buttons([
             button("HomeButton", "button", "OnResultConfirm", w=200, h=86, children=[
@@ -422,10 +423,10 @@ def fail_panel():
             label("ContinueAddBulletLabel", "2", (40, 0), 56, (0.25, 0.15, 0.05, 1), w=120, outline=False),
         ]),
         node("ContinueButtonGroups", (0, -110, 0), layer="UI", children=[
-            button("ContinueButtonUseCash", "button_green", None, (-140, 0), 250, 96, children=[
+            button("ContinueButtonUseCash", "button_green", "OnStageContinueUseCash", (-140, 0), 250, 96, children=[
                 sprite("Icon", "cash", (-70, 0), 56, 56, depth=4),
                 label("CashLabel", "3", (30, 0), 40, w=120, depth=5)]),
-            button("ContinueButtonUseAD", "button_blue", None, (140, 0), 250, 96, children=[
+            button("ContinueButtonUseAD", "button_blue", "OnStageContinueUseAD", (140, 0), 250, 96, children=[
                 sprite("Icon", "icon_video", (0, 0), 60, 60, depth=4)]),
         ]),
         result_buttons([
@@ -670,10 +671,36 @@ def scene(map_name):
     return {"name": map_name, "nodes": nodes}
 
 
+def interim_lobby():
+    """"1_Lobby" until the real lobby lands: the player's level and gold and a button for the next open stage."""
+    L = "@UI Root/Center"
+    listener = "@InterimLobby"
+    center = node("Center", layer="UI", children=[
+        sprite("Window", "panel_dark", (0, 0), 620, 720, (0.08, 0.1, 0.16, 0.9), depth=1),
+        label("Title", "RIFLE RANGE", (0, 290), 56, (1, 0.85, 0.2, 1), w=560, h=80),
+        sprite("LevelIcon", "icon_level", (-150, 160), 64, 64, depth=3),
+        label("LevelLabel", "Lv 1", (20, 160), 40, w=260, h=60),
+        sprite("CoinIcon", "coin", (-150, 60), 64, 64, depth=3),
+        label("GoldLabel", "0", (20, 60), 40, (1, 0.85, 0.4, 1), w=260, h=60),
+        label("StageLabel", "STAGE 1", (0, -60), 44, w=500, h=70),
+        button("PlayStageButton", "button_green", "OnPlayStage", (0, -200), 360, 110, listener=listener,
+               children=[label("Label", "START 1", (0, 0), 40, w=340, h=90, depth=5)]),
+    ])
+    ui_root = node(UI, layer="UI", components=[comp("UiRoot", manualWidth=720, manualHeight=1280, fitWidth=True,
+                                                     fitHeight=False)], children=[center])
+    lobby = node("InterimLobby", components=[comp(
+        "InterimLobbyController", levelLabel=L + "/LevelLabel", goldLabel=L + "/GoldLabel",
+        stageLabel=L + "/StageLabel", playButtonLabel=L + "/PlayStageButton/Label")])
+    camera = node("Main Camera", (0, 1.6, -2), components=[
+        comp("Camera", fieldOfView=50, backgroundColor=[0.1, 0.12, 0.2, 1]), comp("AudioListener")])
+    return {"name": "1_Lobby", "nodes": [lobby, camera, ui_root]}
+
+
 def main():
     w = Writer()
     for map_name in MAPS:
         w.add("Scenes/" + map_name, scene(map_name))
+    w.add("Scenes/1_Lobby", interim_lobby())
     return w.finish()
 
 

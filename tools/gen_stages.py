@@ -35,9 +35,25 @@ MAP_LOOKS = {
     "SurvivalGameMap": {"wall": (0.4, 0.42, 0.36, 1), "sign": (0.9, 0.9, 0.85, 1), "stand": (0.3, 0.3, 0.26, 1)},
 }
 
-ANIMATOR = comp("Animator", states=[{"name": "Ready", "loop": True}, {"name": "Open", "length": 0.4, "loop": True},
-                                    {"name": "Close", "length": 0.4}],
-                transitions=[{"from": "Close", "to": "Ready"}], defaultState="Ready")
+# A fixed board of a random stage lies on its back, out of the line of fire, until the stage opens it; it
+# springs up, stands until it is shot, then falls back and waits. The pivot turns about its foot, so the
+# board comes to lie on the ground behind its place.
+LYING = [90, 0, 0]
+STANDING = [0, 0, 0]
+OPEN_TIME = 0.4
+CLOSE_TIME = 0.4
+
+
+def pivot_turn(start, end, length, ease):
+    return {"target": "Pivot", "ease": ease,
+            "rotation": [{"time": 0, "value": start}, {"time": length, "value": end}]}
+
+
+ANIMATOR = comp("Animator", states=[
+    {"name": "Ready", "loop": True, "tracks": [{"target": "Pivot", "rotation": [{"time": 0, "value": LYING}]}]},
+    {"name": "Open", "length": OPEN_TIME, "tracks": [pivot_turn(LYING, STANDING, OPEN_TIME, "easeOutBack")]},
+    {"name": "Close", "length": CLOSE_TIME, "tracks": [pivot_turn(STANDING, LYING, CLOSE_TIME, "easeInQuad")]},
+], transitions=[{"from": "Close", "to": "Ready"}], defaultState="Ready")
 
 
 def meter_signs(design, look):

@@ -10,6 +10,7 @@ std::string Usage() {
            "  --headless              run without a window (fixed frame steps)\n"
            "  --autoplay demo         play stage 1 with the aim bot and print what happens\n"
            "  --autoplay stage N      play stage N with the aim bot: each shot and the end\n"
+           "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the profile\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"

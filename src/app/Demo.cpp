@@ -1,4 +1,5 @@
 #include "app/Demo.h"
+#include "app/StagesAutoplay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,13 +128,12 @@ bool StartFirstScene(engine::Engine& engine, const Options&) {
     return true;
 }
 
-namespace {
-
-// A throwaway data folder, so that an autoplay never touches the player's own profile.
 void UseScratchDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "riflerange-autoplay-XXXXXX").string();
     if (char* dir = mkdtemp(pattern.data())) engine::Paths::SetDataDir(dir);
 }
+
+namespace {
 
 const char* EndStateName(StageEndState state) {
     switch (state) {
@@ -191,6 +191,7 @@ int RunDemo(const Options& options) {
         return PlayStage(options, number);
     }
     if (options.autoplay == "demo") return PlayStage(options, 1);
+    if (options.autoplay == "stages") return PlayStages(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -1,9 +1,17 @@
 #include "app/WindowApp.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/Demo.h"
+#include "core/Common.h"
 #include "engine/Engine.h"
+#include "match/AimBot.h"
+#include "match/InGameManager.h"
+#include "match/StageControllerBase.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #ifdef RR_HAVE_SDL
 #include <SDL.h>
@@ -18,10 +26,43 @@ namespace rr::app {
 
 #ifdef RR_HAVE_SDL
 
-bool WindowSupported() { return true; }
+bool WindowSupported() {
+    return true;
+}
+
+namespace {
+
+// The stage an autoplay asks for (numbered from 1), or 0 when the player plays.
+int AutoplayStage(const Options& options) {
+    if (options.autoplay == "demo") return 1;
+    if (options.autoplay != "stage") return 0;
+    return options.autoplayArgs.empty() ? 1 : std::max(1, std::atoi(options.autoplayArgs.front().c_str()));
+}
+
+bool StageEnded() {
+    InGameManager* match = Common::InGmaeManager.get();
+    return match != nullptr && !match->isGamePlaying && match->gameFlowState == InGameFlowState::End;
+}
+
+bool WriteScreenshot(const platform::GlRenderer& renderer, int w, int h, const std::string& file) {
+    std::vector<unsigned char> pixels = renderer.ReadPixels(w, h);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    int saved = IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0) {
+        std::fprintf(stderr, "riflerange: cannot write %s: %s\n", file.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int RunWindow(const Options& options) {
     RegisterAllComponents();
+    const int autoplayStage = AutoplayStage(options);
+    if (autoplayStage > 0 && options.dataDir.empty()) UseScratchDataDir();
     engine::Engine engine;
     engine.random().Seed(options.seed);
     bool offscreen = !options.screenshot.empty();
@@ -43,35 +84,69 @@ int RunWindow(const Options& options) {
         auto audio = std::make_unique<platform::SdlAudioBackend>();
         if (audio->ok()) engine.SetAudioBackend(std::move(audio));
     }
-    if (!StartFirstScene(engine, options)) return 1;
+
+    // An autoplay drives the match with the aim bot's touches on fixed frames, so what the frames show is
+    // the same every run.
+    std::unique_ptr<platform::HeadlessPlatform> driver;
+    std::unique_ptr<AimBot> bot;
+    if (autoplayStage > 0) {
+        if (!StartStage(engine, autoplayStage)) return 1;
+        engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+        driver = std::make_unique<platform::HeadlessPlatform>(engine);
+        bot = std::make_unique<AimBot>(*driver, options.seed);
+        bot->aimError = 0.01f;
+    } else if (!StartFirstScene(engine, options)) {
+        return 1;
+    }
+
+    // Off screen without a frame count: an autoplay runs to the result (and a little beyond, so it is
+    // shown), anything else renders two seconds.
+    const int kShowResultFrames = 120;
+    const int kMaxAutoplayFrames = 60 * 60 * 10;
+    int frameLimit = options.frames;
+    if (frameLimit == 0 && offscreen) frameLimit = bot ? kMaxAutoplayFrames : 120;
+    int endedAt = -1;
 
     const float fixedFrame = 1.0f / 60.0f;
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     while (!engine.quitRequested()) {
         if (!window.PumpEvents(engine)) break;
-        float dt = fixedFrame;
-        if (!offscreen) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
-            last = now;
+        if (bot) {
+            bot->Frame();
+        } else {
+            float dt = fixedFrame;
+            if (!offscreen) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+                last = now;
+            }
+            engine.Step(dt);
         }
-        engine.Step(dt);
         renderer.Render(engine, window.drawableWidth(), window.drawableHeight());
         ++frames;
-        if (options.frames > 0 && frames >= options.frames) break;
+        // F12 keeps a picture of the window in the working folder.
+        if (engine.input().GetKeyDown(engine::Key::F12)) {
+            std::string file = "riflerange-" + std::to_string(frames) + ".png";
+            if (WriteScreenshot(renderer, window.drawableWidth(), window.drawableHeight(), file))
+                std::printf("screenshot: %s\n", file.c_str());
+            std::fflush(stdout);
+        }
+        if (bot && endedAt < 0 && StageEnded()) endedAt = frames;
+        if (frameLimit > 0 && frames >= frameLimit) break;
+        if (offscreen && options.frames == 0 && endedAt >= 0 && frames >= endedAt + kShowResultFrames) break;
         if (!offscreen) window.SwapBuffers();
+    }
+    if (bot) {
+        InGameManager* match = Common::InGmaeManager.get();
+        std::printf("autoplay: stage %d, %d shots, %s\n", autoplayStage,
+                    static_cast<int>(bot->shots().size()), endedAt >= 0 ? "ended" : "still playing");
+        if (match != nullptr && endedAt >= 0 && match->stageController)
+            std::printf("autoplay: %d points\n", match->stageController->currentScore);
     }
     if (offscreen) {
         int w = window.drawableWidth(), h = window.drawableHeight();
-        std::vector<unsigned char> pixels = renderer.ReadPixels(w, h);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-        int saved = IMG_SavePNG(surface, options.screenshot.c_str());
-        SDL_FreeSurface(surface);
-        if (saved != 0) {
-            std::fprintf(stderr, "riflerange: cannot write %s: %s\n", options.screenshot.c_str(), IMG_GetError());
-            return 1;
-        }
+        if (!WriteScreenshot(renderer, w, h, options.screenshot)) return 1;
         std::printf("screenshot: %s (%dx%d, %d frames)\n", options.screenshot.c_str(), w, h, frames);
     }
     return 0;
@@ -79,7 +154,9 @@ int RunWindow(const Options& options) {
 
 #else
 
-bool WindowSupported() { return false; }
+bool WindowSupported() {
+    return false;
+}
 
 int RunWindow(const Options&) {
     std::fprintf(stderr, "riflerange: this build has no window support\n");

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/Component.h"
+#include "engine/Ease.h"
 #include "engine/TypeRegistry.h"
 
 namespace rr::engine {
@@ -19,12 +22,50 @@ struct EnumNames<WrapMode> {
     static std::optional<WrapMode> Parse(std::string_view name);
 };
 
-// A clip as files declare it: {"name": "Reload", "length": 1.2, "speed": 1, "wrap": "once"}.
+class Node;
+
+// One key of a pose track: seconds into the clip or state, and the value there.
+struct PoseKey {
+    float time = 0.0f;
+    glm::vec3 value{0.0f};
+};
+
+// Moves one node's local pose over a clip's or state's time: {"target": "Pivot/Board",
+// "rotation": [{"time": 0, "value": [90, 0, 0]}, {"time": 0.4, "value": [0, 0, 0]}], "ease": "easeOutBack"}.
+// Only the channels that have keys are written; between keys the value is interpolated with the ease,
+// before the first and after the last it holds. Rotation keys are local Euler angles in degrees.
+struct PoseTrack {
+    std::string target;  // child path from the animated node; empty: the node itself
+    std::vector<PoseKey> position;
+    std::vector<PoseKey> rotation;
+    std::vector<PoseKey> scale;
+    EaseType ease = EaseType::linear;
+    bool setsActive = false;  // "activeAtEnd" given: the target is switched to it once the end is reached
+    bool activeAtEnd = true;
+
+    bool empty() const { return position.empty() && rotation.empty() && scale.empty() && !setsActive; }
+    // Poses the target below root at a time; atEnd says the clip or state has reached its end.
+    // False when the target path names no node.
+    bool Apply(Node& root, float time, bool atEnd) const;
+};
+
+template <>
+struct FieldCodec<PoseKey> : FieldCodecBase<PoseKey> {
+    static bool Read(PoseKey& out, const Json& j, LoadContext& ctx, std::string& error);
+};
+
+template <>
+struct FieldCodec<PoseTrack> : FieldCodecBase<PoseTrack> {
+    static bool Read(PoseTrack& out, const Json& j, LoadContext& ctx, std::string& error);
+};
+
+// A clip as files declare it: {"name": "Reload", "length": 1.2, "speed": 1, "wrap": "once", "tracks": [...]}.
 struct AnimationClipInfo {
     std::string name;
     float length = 1.0f;  // seconds at speed 1
     float speed = 1.0f;
     WrapMode wrap = WrapMode::Once;
+    std::vector<PoseTrack> tracks;
 };
 
 template <>
@@ -45,7 +86,8 @@ struct AnimationState {
     void SetNormalizedTime(float t) { time = t * length; }
 };
 
-// Named clips played on a timeline (the renderer may pose models from it). Advances with scaled time.
+// Named clips played on a timeline with scaled time. A playing clip poses its tracks' nodes each frame; a
+// clip that stops at either end leaves them in that end's pose.
 class Animation : public Component {
   public:
     std::vector<AnimationClipInfo> clips;
@@ -75,9 +117,12 @@ class Animation : public Component {
   private:
     void BuildStates() const;
     AnimationState* FindOrWarn(std::string_view name, const char* operation);
+    void Pose(std::size_t index, float time, bool atEnd);
 
     mutable std::vector<AnimationState> states_;
+    mutable std::vector<std::vector<PoseTrack>> tracks_;  // per state, in the same order
     mutable bool built_ = false;
+    std::vector<std::string> missingTargets_;  // reported once each
 };
 
 // A state of an animation state machine as files declare it.
@@ -86,6 +131,7 @@ struct AnimatorStateInfo {
     float length = 1.0f;
     bool loop = false;
     float speed = 1.0f;
+    std::vector<PoseTrack> tracks;  // posed from the state's time while it is current; its end pose holds
 };
 
 // From a state (empty or "Any": from every state) to another, on a trigger. An empty trigger means the
@@ -107,7 +153,8 @@ struct FieldCodec<AnimatorTransition> : FieldCodecBase<AnimatorTransition> {
 };
 
 // An animation state machine: named states, trigger transitions, parameters and a speed (0 freezes it).
-// Play switches at once; a trigger is taken on the next update and stays set until a transition uses it.
+// Play switches (and poses the state's tracks) at once; a trigger is taken on the next update and stays set
+// until a transition uses it. Each update poses the current state's tracks from its time.
 class Animator : public Component {
   public:
     std::vector<AnimatorStateInfo> states;
@@ -144,6 +191,7 @@ class Animator : public Component {
     const AnimatorStateInfo* FindState(std::string_view name) const;
     void EnterDefault();
     bool TakeTransitions();
+    void Pose();
 
     std::string current_;
     float time_ = 0.0f;
@@ -152,6 +200,7 @@ class Animator : public Component {
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
+    std::vector<std::string> missingTargets_;  // reported once each
 };
 
 }  // namespace rr::engine

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "core/Common.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
+#include "data/ArmData.h"
 #include "data/BulletData.h"
 #include "data/GameDataBase.h"
 #include "data/RifleData.h"
@@ -16,12 +18,16 @@
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
+#include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
+#include "match/MatchSeams.h"
 #include "match/MatchUi.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/SingleModeTopInfoContainer.h"
 #include "match/StageControllerBase.h"
 #include "match/StageInfoTopInfoContainer.h"
+#include "match/StageRewardRules.h"
+#include "platform/services/Advertising.h"
 #include "profile/Prefs.h"
 #include "profile/UserInfo.h"
 #include "shooting/BulletController.h"
@@ -33,6 +39,7 @@
 #include "ui/Button.h"
 #include "ui/Grid.h"
 #include "ui/Label.h"
+#include "ui/Slider.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
 
@@ -214,6 +221,23 @@ void InGameManager::Reflect(engine::TypeBuilder<InGameManager>& t) {
         .Call("OnRestart", &InGameManager::OnRestart)
         .Call("OnNextStage", &InGameManager::OnNextStage)
         .Call("OnMoveLobby", &InGameManager::OnMoveLobby)
+        .Call("Restart", &InGameManager::Restart)
+        .Call("NextStage", &InGameManager::NextStage)
+        .Call("GoMoveLobby", &InGameManager::GoMoveLobby)
+        .Call("OnStageContinueUseCash", &InGameManager::OnStageContinueUseCash)
+        .Call("StageContinueUseCashStartSave", &InGameManager::StageContinueUseCashStartSave)
+        .Call("StageContinueUseCashEndSave", &InGameManager::StageContinueUseCashEndSave)
+        .Call("OnStageContinueUseAD", &InGameManager::OnStageContinueUseAD)
+        .Call("OnAdCancleCallback", &InGameManager::OnAdCancleCallback)
+        .Call("OnClickStageClearBonusCoinReward", &InGameManager::OnClickStageClearBonusCoinReward)
+        .Call("StartStageClearBonusCoinReward", &InGameManager::StartStageClearBonusCoinReward)
+        .Call("RewardAdsEndCloudSave", &InGameManager::RewardAdsEndCloudSave)
+        .Call("RewardAdsEndBGMCheck", &InGameManager::RewardAdsEndBGMCheck)
+        .Call("OnNewItemOpenButton", &InGameManager::OnNewItemOpenButton)
+        .Call("OnUnLockNewItemMoveMenu", &InGameManager::OnUnLockNewItemMoveMenu)
+        .Call("OnCloseNewItemOpenButton", &InGameManager::OnCloseNewItemOpenButton)
+        .Call("OnMoveCharge", &InGameManager::OnMoveCharge)
+        .Call("OnReviewWrite", &InGameManager::OnReviewWrite)
         .Call("OnUseNoWindItem", &InGameManager::OnUseNoWindItem)
         .Call("OnUseZoomItem", &InGameManager::OnUseZoomItem)
         .Call("OnViewBuyHelpItem", &InGameManager::OnViewBuyHelpItem)
@@ -267,12 +291,59 @@ void InGameManager::Start() {
             if (self) self->OnContiShoot(b.node(), false);
         };
     }
+    SubscribeRewardEvents();
+    platform::Advertising::Get().HideBanner();
     SetGameState(InGameFlowState::Initilaize);
 }
 
+void InGameManager::SubscribeRewardEvents() {
+    if (!rewardTokens_.empty()) return;
+    using Event = platform::Advertising::RewardEvent;
+    auto& ads = platform::Advertising::Get();
+    engine::Ref<InGameManager> self(this);
+    rewardTokens_.push_back(ads.Subscribe(Event::Reward, [self] {
+        if (self) self->onReward();
+    }));
+    rewardTokens_.push_back(ads.Subscribe(Event::Closed, [self] {
+        if (self) self->onRewardClosed();
+    }));
+    rewardTokens_.push_back(ads.Subscribe(Event::FailedToShow, [self] {
+        if (self) self->onRewardAdFailedToShow();
+    }));
+}
+
+void InGameManager::UnsubscribeRewardEvents() {
+    if (rewardTokens_.empty() || !engine::Engine::HasCurrent()) return;
+    auto& ads = platform::Advertising::Get();
+    for (std::uint64_t token : rewardTokens_)
+        ads.Unsubscribe(token);
+    rewardTokens_.clear();
+}
+
+void InGameManager::OnDisable() {
+    UnsubscribeRewardEvents();
+}
+
 void InGameManager::OnDestroy() {
+    UnsubscribeRewardEvents();
     MatchHooks::ClearCurrent(this);
     if (Common::InGmaeManager.get() == this) Common::InGmaeManager.reset();
+    if (!engine::Engine::HasCurrent()) return;
+    engine::Engine& engine = engine::Engine::Current();
+    // The scene closes: the equipped models are not needed until the next match loads them again.
+    if (UserInfo* user = Common::mainUserInfo.get()) {
+        auto& resources = engine.resources();
+        if (const RifleData* rifle = user->GetEquipRifleData())
+            resources.Unload("Prefabs/Rifle/" + rifle->prefName);
+        if (const BulletData* bullet = user->GetEquipBulletDate())
+            resources.Unload("Prefabs/Bullet/" + bullet->prefName);
+        if (const ArmData* arm = GameDataBase::GetInstance()->GetArmData(user->currentArmIndex))
+            resources.Unload("Prefabs/Arm/" + arm->prefName);
+    }
+    if (Node* stage = stageObject()) engine.Destroy(stage);
+    // A dialog left open over a paused match must not leave the next scene frozen.
+    if (exitPaused_) engine::Time::SetTimeScale(1.0f);
+    exitPaused_ = false;
 }
 
 void InGameManager::StandAloneStart() {
@@ -698,22 +769,759 @@ void InGameManager::EndState() {
     SetButtonEnabled(fireButton.get(), false);
     SetButtonEnabled(contButton.get(), false);
     if (mainPlayer) mainPlayer->isPlayerControl = false;
+    CloseEquipmentView();
     ShowStageResult();
+}
+
+// ---- Stage end, rewards and continue
+// -----------------------------------------------------------------------
+
+namespace {
+
+Node* ChildOf(Node* parent, const char* path) {
+    return parent != nullptr ? parent->Find(path) : nullptr;
+}
+
+void SetChildActive(Node* parent, const char* path, bool active) {
+    SetActive(ChildOf(parent, path), active);
+}
+
+void SetBar(Node* group, float value) {
+    Node* bar = ChildOf(group, "Progress Bar");
+    if (bar == nullptr) return;
+    if (auto* progress = bar->GetComponent<ui::ProgressBar>())
+        progress->SetValue(std::clamp(value, 0.0f, 1.0f));
+}
+
+std::string Thousands(long long value) {
+    return FormatInteger(value, "#,##0");
+}
+
+}  // namespace
+
+int InGameManager::GetRewardGold(MedalType, MedalType nowMedal) const {
+    const StageData* stage = Common::nowStageData.get();
+    return stage != nullptr ? StageRewardRules::RewardGoldFor(*stage, nowMedal) : 0;
 }
 
 void InGameManager::ShowStageResult() {
     const GamePlayMode mode = Mode();
-    Node* panel = nullptr;
-    if (mode == GamePlayMode::Single_Mode || mode == GamePlayMode::Single_Mini) {
-        panel = rushResultGroup.get();
-    } else if (stageController && stageController->stageEndState == StageEndState::Success) {
-        panel = stageSuccessResultGroup.get();
-        SoundManager::Instance()->PlaySFX("std_clearstage");
-    } else {
-        panel = stageFailResultGroup.get();
-        SoundManager::Instance()->PlaySFX("std_failstage");
-    }
+    if (mode == GamePlayMode::Single_Mode || mode == GamePlayMode::Single_Mini)
+        ShowTimeRaceResult();
+    else if (stageController && stageController->stageEndState == StageEndState::Success)
+        StartRoutine(StageClearResult());
+    else
+        ShowStageFailResult();
+}
+
+void InGameManager::ShowTimeRaceResult() {
+    Node* panel = rushResultGroup.get();
+    UserInfo* user = Common::mainUserInfo.get();
+    const int score = stageController ? stageController->currentScore : 0;
+    SoundManager::Instance()->PlaySFX("std_clearstage");
     SetActive(panel, true);
+    SetChildActive(panel, "Buttons", false);
+    match_ui::SetChildLabelText(panel, "ScoreLabel", Thousands(score));
+    if (Mode() == GamePlayMode::Single_Mini) {
+        SetChildActive(panel, "BestScore", false);
+        SetChildActive(panel, "NewRecordMark", false);
+    } else {
+        int* best = nullptr;
+        if (user != nullptr && Common::singleModeData) {
+            const auto index = static_cast<std::size_t>(Common::singleModeData->index);
+            if (index < user->singleModeBestScore.size()) best = &user->singleModeBestScore[index];
+        }
+        const int stored = best != nullptr ? *best : 0;
+        SetChildActive(panel, "BestScore", true);
+        match_ui::SetChildLabelText(panel, "BestScore", FormatInteger(stored, "#,###"));
+        if (stored == 0 || stored < score) {
+            SetChildActive(panel, "NewRecordMark", true);
+            match_ui::ReplayTweens(ChildOf(panel, "NewRecordMark"));
+            if (best != nullptr) *best = score;
+            match_ui::SetChildLabelText(panel, "BestScore", FormatInteger(score, "#,###"));
+        } else {
+            SetChildActive(panel, "NewRecordMark", false);
+        }
+        MatchSeams::UpdateLeaderBoard(GamePlayMode::Single_Mode);
+    }
+    const int prize = StageRewardRules::TimeRacePrize(score);
+    match_ui::SetChildLabelText(panel, "PrizeLabel", Thousands(prize));
+    if (user != nullptr) user->SetUserGold(prize, "TimeRaceReward");  // saves the new best too
+    SetChildActive(panel, "Buttons", true);
+}
+
+void InGameManager::ShowExpBar(int level, int exp) {
+    Node* group = ChildOf(stageSuccessResultGroup.get(), "UserInfoGroup");
+    GameDataBase* data = GameDataBase::GetInstance();
+    if (data->IsMaxLevel(level)) {
+        match_ui::SetChildLabelText(group, "Progress Bar/ProgressLabel", "MAX");
+        SetBar(group, 1.0f);
+        return;
+    }
+    const float have = data->DisplayExp(level, exp);
+    const float need = data->DisplayNextExp(level);
+    match_ui::SetChildLabelText(group, "Progress Bar/ProgressLabel",
+                                FormatText("{0}/{1}", {static_cast<int>(have), static_cast<int>(need)}));
+    SetBar(group, need > 0.0f ? have / need : 1.0f);
+}
+
+engine::Routine InGameManager::StageClearResult() {
+    resultRunning_ = true;
+    engine::Ref<InGameManager> self(this);
+    Node* panel = stageSuccessResultGroup.get();
+    Node* group = ChildOf(panel, "UserInfoGroup");
+    UserInfo* user = Common::mainUserInfo.get();
+    std::shared_ptr<const StageData> stage = Common::nowStageData;
+    GameDataBase* data = GameDataBase::GetInstance();
+    if (user == nullptr || !stage || !stageController) {
+        engine::Log::Error("InGameManager: no profile or stage to settle the clear");
+        resultRunning_ = false;
+        co_return;
+    }
+    const int score = stageController->currentScore;
+
+    int displayedLevel = user->level;
+    float beforeExp = data->DisplayExp(user->level, user->expValue);
+    SetActive(UnlockNewItem.get(), false);
+    SetChildActive(panel, "Buttons", false);
+
+    // Only the frontier stage opens the next one and pays experience; a replay pays gold alone.
+    bool isGetRewradEXP = false;
+    if (user->currentStageIndex == stage->index) {
+        user->currentStageIndex += 1;
+        isGetRewradEXP = true;
+    }
+    const bool paysExp = isGetRewradEXP;
+
+    const MedalType medal = StageRewardRules::MedalFor(*stage, score);
+    const auto medalIndex = static_cast<std::size_t>(stage->index);
+    const MedalType stored =
+        medalIndex < user->currentMedalTypes.size() ? user->currentMedalTypes[medalIndex] : MedalType::Size;
+    const int gold = GetRewardGold(stored, medal);
+
+    if (stage->index < Common::showStageClearBonusCoinRewardButton) {
+        SetActive(stageClearBonusCoinRewardButton.get(), false);
+    } else {
+        stageClearCoin = gold;
+        rewardVideoPrice = gold * Common::stageClearBonusCoinReward;
+        SetActive(stageClearBonusCoinRewardButton.get(), true);
+        if (stageClearBonusCoinReward)
+            stageClearBonusCoinReward->SetText("x" + std::to_string(Common::stageClearBonusCoinReward));
+    }
+    if (medalIndex < user->currentMedalTypes.size() &&
+        (stored == MedalType::Size || StageRewardRules::RanksAbove(medal, stored)))
+        user->currentMedalTypes[medalIndex] = medal;
+
+    user->SetUserGold(gold, "StageClearReward");
+    SoundManager::Instance()->PlaySFX("std_clearstage");
+    match_ui::SetChildLabelText(panel, "ScoreLabel", Thousands(score));
+    if (Node* medalNode = ChildOf(panel, "MedalSprite")) {
+        SetActive(medalNode, medal != MedalType::Size);
+        if (auto* sprite = medalNode->GetComponent<ui::Sprite>();
+            sprite != nullptr && medal != MedalType::Size)
+            sprite->SetSpriteName(std::string(EnumName(medal)));
+    }
+    match_ui::SetChildLabelText(panel, "PrizeLabel", Thousands(gold));
+    SetChildActive(panel, "MedalSprite/WinRay", medal == MedalType::GoldMedal);
+    SetActive(panel, true);
+
+    if (isGetRewradEXP) {
+        match_ui::SetChildLabelText(group, "Value", std::to_string(user->level));
+        if (data->IsMaxLevel(user->level)) isGetRewradEXP = false;
+        ShowExpBar(user->level, user->expValue);
+    }
+    SetActive(group, paysExp);
+
+    if (medal == MedalType::GoldMedal) {
+        SoundManager::Instance()->PlaySFX("std_ingame_goldmedal");
+        match_ui::ReplayTweens(ChildOf(panel, "MedalSprite"));
+        co_await engine::WaitSeconds(1.8);
+        if (!self) co_return;
+    }
+
+    const int rewardExp = stage->rewardExp;
+    if (isGetRewradEXP) {
+        const float rate = StageRewardRules::CountUpRate(rewardExp);
+        float currentRewardEXP = 0.0f;
+        while (currentRewardEXP < static_cast<float>(rewardExp)) {
+            co_await engine::NextFrame();
+            if (!self) co_return;
+            const float step = rate * engine::Time::deltaTime();
+            beforeExp += step;
+            currentRewardEXP += step;
+            SoundManager::Instance()->PlaySFX("sys_gageprogress");
+            match_ui::SetChildLabelText(group, "Value", std::to_string(displayedLevel));
+            const float next = data->DisplayNextExp(displayedLevel);
+            SetBar(group, next > 0.0f ? beforeExp / next : 1.0f);
+            match_ui::SetChildLabelText(
+                group, "Progress Bar/ProgressLabel",
+                FormatNumber(beforeExp, "#,##0") + " / " + FormatNumber(next, "#,##0"));
+            if (next > 0.0f && beforeExp >= next) {
+                SoundManager::Instance()->PlaySFX("std_levelup");
+                match_ui::SetChildLabelText(levelupGroup.get(), "Level/LevelLabel",
+                                            std::to_string(displayedLevel + 1));
+                match_ui::SetChildLabelText(
+                    group, "Progress Bar/ProgressLabel",
+                    FormatNumber(next, "#,##0") + " / " + FormatNumber(next, "#,##0"));
+                SetBar(group, 1.0f);
+                match_ui::ReplayTweensInChildren(levelupGroup.get());
+                SetActive(levelupGroup.get(), true);
+                co_await engine::WaitSeconds(2.0);
+                if (!self) co_return;
+                SetActive(levelupGroup.get(), false);
+                beforeExp = 0.0f;
+                displayedLevel += 1;
+            }
+        }
+        ShowExpBar(displayedLevel, user->expValue + rewardExp);
+    }
+
+    const bool levelUp = isGetRewradEXP && user->SetUserExpIsLevelUp(rewardExp);
+    user->SaveData();
+    if (paysExp) {
+        match_ui::SetChildLabelText(group, "Value", std::to_string(user->level));
+        ShowExpBar(user->level, user->expValue);
+    }
+
+    bool openedMenu = false;
+    if (levelUp) {
+        MoveOpenMenuManager* menus = MoveOpenMenuManager::Instance();
+        openedMenu = menus->CheckOpenMenu();
+        if (menus->CheckOpenItem()) {
+            SetActive(UnlockNewItem.get(), true);
+            match_ui::ReplayTweens(UnlockNewItem.get());
+        }
+    }
+
+    MatchSeams::UpdateLeaderBoard(GamePlayMode::Single_Stage);
+    if (stage->index + 1 >= static_cast<int>(data->stageDatase.size())) {
+        SetChildActive(panel, "Buttons/NextStageButton", false);
+        if (Node* buttons = ChildOf(panel, "Buttons"))
+            if (auto* grid = buttons->GetComponent<ui::Grid>()) grid->Reposition();
+    }
+    MatchSeams::ReevaluateAchievements();
+
+    bool isReviewPopup = false;
+    if (!openedMenu && Prefs::GetInt(PrefsKeys::ReviewPopupShowCount, 0) <= 0 &&
+        user->currentStageIndex >= 5) {
+        co_await engine::WaitSeconds(1.0);
+        if (!self) co_return;
+        isReviewPopup = true;
+        PopupDialogController::Create(StringDatabase::GetString("UI_ReviewTitle"),
+                                      StringDatabase::GetString("UI_ReviewDesc"), PopupType::MB_OKCancle,
+                                      node(), "OnReviewWrite", "");
+    }
+    SetChildActive(panel, "Buttons", true);
+    if (isReviewPopup)
+        Prefs::SetInt(PrefsKeys::ReviewPopupShowCount, Prefs::GetInt(PrefsKeys::ReviewPopupShowCount, 0) + 1);
+    resultRunning_ = false;
+}
+
+void InGameManager::ShowStageFailResult() {
+    Node* panel = stageFailResultGroup.get();
+    SoundManager::Instance()->PlaySFX("std_failstage");
+    SetActive(panel, true);
+    match_ui::SetChildLabelText(panel, "ContinueButtonGroups/ContinueButtonUseCash/CashLabel",
+                                Thousands(StageRewardRules::ContinuePrice(stageContinueCount)));
+    match_ui::SetChildLabelText(panel, "BulletGroups/ContinueAddBulletLabel",
+                                std::to_string(Common::stageContinueAddBullet));
+    match_ui::SetChildLabelText(
+        panel, "ContinueDescLabel",
+        FormatText(StringDatabase::GetString("UI_GameContinueDesc"), {Common::stageContinueAddBullet}));
+    SetChildActive(panel, "Buttons", true);
+}
+
+void InGameManager::OnStageContinueUseCash() {
+    UserInfo* user = Common::mainUserInfo.get();
+    if (user == nullptr) return;
+    const int price = StageRewardRules::ContinuePrice(stageContinueCount);
+    if (user->cash < price) {
+        PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"),
+                                      StringDatabase::GetString("UI_NotEnoughCashDesc"),
+                                      PopupType::MB_OKCancle, node(), "OnMoveCharge", "");
+        return;
+    }
+    PopupDialogController::Create(
+        StringDatabase::GetString("UI_StageContinueUseCashTitle"),
+        FormatText(StringDatabase::GetString("UI_StageContinueUseCashDesc"), {price}), PopupType::MB_OKCancle,
+        node(), "StageContinueUseCashStartSave", "");
+}
+
+void InGameManager::StageContinueUseCashStartSave() {
+    UserInfo* user = Common::mainUserInfo.get();
+    if (user == nullptr) return;
+    const int price = StageRewardRules::ContinuePrice(stageContinueCount);
+    // The balance may have changed since the question was asked (the shop is one tap away).
+    if (user->cash < price) {
+        OnStageContinueUseCash();
+        return;
+    }
+    user->SetUserCash(-price, "StageContinue");
+    if (MatchSeams::IsSignedIn()) {
+        SetLoading(true);
+        MatchSeams::CloudSave(node(), "StageContinueUseCashEndSave", false);
+    } else {
+        ContinueStage();
+    }
+}
+
+void InGameManager::StageContinueUseCashEndSave(std::string) {
+    SetLoading(false);
+    ContinueStage();
+}
+
+void InGameManager::OnStageContinueUseAD() {
+    SetLoading(true);
+    isAdContinue = true;
+    if (!platform::Advertising::Get().ShowRewardAd()) {
+        isAdContinue = false;
+        SetLoading(false);
+    }
+}
+
+void InGameManager::OnAdCancleCallback() {
+    SetLoading(false);
+}
+
+engine::Routine InGameManager::ContinueAfterVideo() {
+    co_await engine::WaitSeconds(0.5);
+    SetLoading(false);
+    ContinueStage();
+}
+
+void InGameManager::ContinueStage() {
+    std::shared_ptr<const StageData> stage = Common::nowStageData;
+    const Node* stageTemplate = stage ? engine::Engine::Current().resources().LoadPrefab(
+                                            "Prefabs/StageLevelData/" + stage->stagePrefName)
+                                      : nullptr;
+    if (stageTemplate == nullptr) {
+        engine::Log::Error("Not found stage level data.");
+        return;
+    }
+    if (stageContinueCount < 2) ++stageContinueCount;
+    isGamePlaying = true;
+    GameManager::Instance()->showedInterstitialAdCount += 1;
+
+    Node* fresh = engine::Engine::Current().Instantiate(*stageTemplate);
+    auto* controller = fresh->GetComponent<StageControllerBase>();
+    if (controller == nullptr) {
+        engine::Log::Error("Stage template " + stage->stagePrefName + " has no stage controller");
+        engine::Engine::Current().Destroy(fresh);
+        return;
+    }
+    if (StageControllerBase* old = stageController.get()) {
+        controller->currentScore = old->currentScore;
+        controller->currentStep = old->currentStep;
+        old->StopRoutine(stageControlLogicUpdate);
+        engine::Engine::Current().Destroy(old->node());
+    }
+    bonusTargetObject.reset();
+    zoomedObjects_.clear();
+    stageController = controller;
+    stageControlLogicUpdate = controller->StartRoutine(controller->LogicUpdate());
+
+    isUsedContinue = true;
+    controller->isTimeOut = false;
+    controller->stageEndState = StageEndState::NotYet;
+    controller->stageData = stage;
+    if (stage->limitTime != 0) controller->remainTime = static_cast<float>(stage->limitTime);
+
+    if (PlayerManager* player = mainPlayer.get(); player != nullptr && player->equipGunController)
+        player->equipGunController->remainBulletCount = Common::stageContinueAddBullet;
+    if (stageInfoTop && stageInfoTop->remainBulletLabel)
+        stageInfoTop->remainBulletLabel->SetText(std::to_string(Common::stageContinueAddBullet));
+    SetActive(stageFailResultGroup.get(), false);
+    SetGameState(InGameFlowState::Wait);
+    if (gameFlowState != InGameFlowState::End) SetActive(exitButton.get(), true);
+}
+
+void InGameManager::OnClickStageClearBonusCoinReward() {
+    if (MatchSeams::IsNetworkReachable()) {
+        PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"),
+                                      FormatText(StringDatabase::GetString("UI_StageClearBonusCoinDesc"),
+                                                 {Common::stageClearBonusCoinReward}),
+                                      PopupType::MB_OKCancle, node(), "StartStageClearBonusCoinReward", "");
+    } else {
+        PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"),
+                                      StringDatabase::GetString("SYSTEM_MSG_UnableConnectNetwork"),
+                                      PopupType::MB_OK, node(), "", "");
+    }
+}
+
+void InGameManager::StartStageClearBonusCoinReward() {
+    SetLoading(true);
+    isRewardAdsSuccess = false;
+    SetActive(stageClearBonusCoinRewardButton.get(), false);
+    if (!platform::Advertising::Get().ShowRewardAd()) SetLoading(false);
+}
+
+void InGameManager::onReward() {
+    if (isAdContinue) {
+        isAdContinue = false;
+        StartRoutine(ContinueAfterVideo());
+        return;
+    }
+    isRewardAdsSuccess = true;
+    rewardVideoPrice -= stageClearCoin;  // the extra gold: the clear gold once more
+    StartRoutine(PayOutBonusCoin());
+}
+
+void InGameManager::onRewardClosed() {
+    SetLoading(false);
+    if (isAdContinue) {
+        isAdContinue = false;
+        return;
+    }
+    isRewardAdsSuccess = false;
+    rewardVideoPrice = 0;
+}
+
+void InGameManager::onRewardAdFailedToShow() {
+    if (isAdContinue) {
+        SetLoading(false);
+        PopupDialogController::Create(StringDatabase::GetString("UI_VideoAdFailTitle"),
+                                      StringDatabase::GetString("UI_VideoAdFailDesc"), PopupType::MB_OK,
+                                      node(), "", "");
+        isAdContinue = false;
+        return;
+    }
+    isRewardAdsSuccess = false;
+    rewardVideoPrice = GameDataBase::GetInstance()->rewardVideoPrice / 2;
+    StartRoutine(PayOutBonusCoin());
+}
+
+engine::Routine InGameManager::PayOutBonusCoin() {
+    co_await engine::WaitSeconds(0.5);
+    match_ui::SetChildLabelText(stageSuccessResultGroup.get(), "PrizeLabel",
+                                Thousands(stageClearCoin + rewardVideoPrice));
+    if (UserInfo* user = Common::mainUserInfo.get())
+        user->SetUserGold(rewardVideoPrice, "StageClearBonusCoinReward");
+    if (MatchSeams::IsSignedIn()) {
+        MatchSeams::CloudSave(node(), "RewardAdsEndCloudSave", false);
+    } else {
+        SetLoading(false);
+        OpenBonusCoinDialog("");
+    }
+}
+
+void InGameManager::RewardAdsEndCloudSave(std::string result) {
+    SetLoading(false);
+    OpenBonusCoinDialog(" \n" + result);
+}
+
+void InGameManager::OpenBonusCoinDialog(const std::string& saveText) {
+    const char* title = isRewardAdsSuccess ? "UI_AdRewardSuccessTitle" : "UI_VideoAdFailTitle";
+    const char* desc = isRewardAdsSuccess ? "UI_AdRewardSuccessDesc" : "UI_VideoAdFailDesc";
+    const std::string text =
+        FormatText(StringDatabase::GetString(desc), {Thousands(stageClearCoin + rewardVideoPrice)}) +
+        saveText;
+    PopupDialogController::Create(StringDatabase::GetString(title), text, PopupType::MB_OK, node(),
+                                  "RewardAdsEndBGMCheck", "");
+}
+
+void InGameManager::OnNewItemOpenButton() {
+    if (IsTutorialStage()) return;
+    CloseEquipmentView();
+    equipmentView_ =
+        MatchSeams::OpenEquipmentView(uiPopupCenterPanel.get(), node(), "OnCloseNewItemOpenButton");
+    if (Node* view = equipmentView_.get()) {
+        view->SetLocalScale(glm::vec3(0.935f, 0.935f, 1.0f));
+        equipmentViewClose_ = "OnCloseNewItemOpenButton";
+    }
+}
+
+void InGameManager::OnUnLockNewItemMoveMenu() {
+    OnNewItemOpenButton();
+}
+
+void InGameManager::OnCloseNewItemOpenButton() {
+    equipmentView_.reset();
+    if (mainPlayer) mainPlayer->ResetPlayerItem();
+    ResetItemButtonsInfo();
+    CheckWeaponRepairAlert();
+}
+
+void InGameManager::OnMoveCharge() {
+    if (IsChargeShopOpen()) return;
+    chargeShop_ = MatchSeams::OpenChargeShop(uiPopupCenterPanel.get());
+    if (Node* shop = chargeShop_.get()) shop->SetLocalScale(glm::vec3(0.935f, 0.935f, 1.0f));
+    if (mainPlayer) mainPlayer->isPlayerControl = false;
+}
+
+void InGameManager::OnReviewWrite() {
+    MatchSeams::OpenUrl(GameDataBase::GetInstance()->marketUrl);
+}
+
+bool InGameManager::IsEquipmentViewOpen() const {
+    const Node* view = equipmentView_.get();
+    return view != nullptr && view->activeInHierarchy() && !view->destroying();
+}
+
+bool InGameManager::IsChargeShopOpen() const {
+    const Node* shop = chargeShop_.get();
+    return shop != nullptr && shop->activeInHierarchy() && !shop->destroying();
+}
+
+void InGameManager::CloseEquipmentView() {
+    if (!IsEquipmentViewOpen()) {
+        equipmentView_.reset();
+        return;
+    }
+    engine::Engine::Current().Destroy(equipmentView_.get());
+    equipmentView_.reset();
+    // Closing it from here does what its own close button would.
+    const std::string close = std::exchange(equipmentViewClose_, std::string());
+    if (!close.empty()) engine::SendMessage(node(), close);
+}
+
+// ---- Exit, restart and scene changes
+// -----------------------------------------------------------------------
+
+namespace {
+
+bool ReviewPromptShown() {
+    return Prefs::GetInt(PrefsKeys::ReviewPopupShowCount, 0) > 0;
+}
+
+}  // namespace
+
+bool InGameManager::InterstitialCountReached() const {
+    return GameManager::Instance()->showedInterstitialAdCount >=
+           GameDataBase::GetInstance()->interstitialAdGameCount;
+}
+
+void InGameManager::SetLoading(bool show) {
+    SetActive(loadingTopPanel.get(), show);
+}
+
+void InGameManager::SilenceAudioListener() {
+    if (mainPlayer && mainPlayer->audioListener) mainPlayer->audioListener->SetActive(false);
+}
+
+void InGameManager::RestoreAudioListener() {
+    Node* listener = mainPlayer ? mainPlayer->audioListener.get() : nullptr;
+    if (listener != nullptr && !listener->activeSelf() && Prefs::GetBoolean(PrefsKeys::SettingSFX, true))
+        listener->SetActive(true);
+}
+
+void InGameManager::ShowInterstitialThen(void (InGameManager::*then)()) {
+    SetLoading(true);
+    SilenceAudioListener();
+    engine::Ref<InGameManager> self(this);
+    platform::Advertising::Get().ShowInterstitial([self, then] {
+        if (InGameManager* match = self.get()) (match->*then)();
+    });
+}
+
+void InGameManager::OnExitButton() {
+    if (exitDialogObject || !isGamePlaying || isGoMainLobby) return;
+    PopupDialogController* dialog = PopupDialogController::Create(
+        StringDatabase::GetString("UI_DialogTitleExit"), StringDatabase::GetString("UI_EndGameGoToLobby"),
+        PopupType::MB_OKCancle, node(), "OnExitButtonConfirm", "OnExitButtonCancel");
+    exitDialogObject = dialog != nullptr ? dialog->node() : nullptr;
+    // Over the equipment view the match is already held; the dialog only asks.
+    if (!IsEquipmentViewOpen()) PauseForExitDialog();
+}
+
+void InGameManager::PauseForExitDialog() {
+    if (mainPlayer) mainPlayer->isPlayerControl = false;
+    engine::Time::SetTimeScale(0.0f);
+    if (stageController) stageController->AllStopMoveTarget(true);
+    exitPaused_ = true;
+}
+
+void InGameManager::OnExitButtonCancel() {
+    if (exitPaused_) {
+        exitPaused_ = false;
+        if (mainPlayer) mainPlayer->isPlayerControl = true;
+        engine::Time::SetTimeScale(1.0f);
+        if (stageController) stageController->AllStopMoveTarget(false);
+    }
+    exitDialogObject.reset();
+}
+
+void InGameManager::OnExitButtonConfirm() {
+    OnExitButtonCancel();
+    if (mainPlayer) mainPlayer->isPlayerControl = false;
+    OnResultConfirm();
+}
+
+void InGameManager::OnResultConfirm() {
+    // The room of the online modes and the battle record of the two-player mode are left by their own
+    // modules; a single mode goes straight back.
+    OnMoveLobby();
+}
+
+void InGameManager::OnResultConfirmSingleMode() {
+    OnMoveLobby();
+}
+
+void InGameManager::OnMoveLobby() {
+    if (isGoMainLobby) return;  // one departure is enough
+    isGoMainLobby = true;
+    SetLoading(true);
+    const GamePlayMode mode = Mode();
+    const bool due =
+        InterstitialCountReached() &&
+        (ReviewPromptShown() || (Common::mainUserInfo && Common::mainUserInfo->currentStageIndex >= 5));
+    const bool always = mode == GamePlayMode::Single_Mode || mode == GamePlayMode::Single_Mini ||
+                        mode == GamePlayMode::OfflineBattle;
+    if (always || due)
+        StartRoutine(LeaveThroughInterstitial());
+    else
+        GoMoveLobby();
+}
+
+engine::Routine InGameManager::LeaveThroughInterstitial() {
+    SilenceAudioListener();
+    co_await engine::WaitSeconds(0.1);
+    engine::Ref<InGameManager> self(this);
+    platform::Advertising::Get().ShowInterstitial([self] {
+        if (self) self->GoMoveLobby();
+    });
+}
+
+void InGameManager::GoMoveLobby() {
+    if (leavingForScene_) return;
+    leavingForScene_ = true;
+    StartRoutine(LoadLobby());
+}
+
+engine::Routine InGameManager::LoadLobby() {
+    engine::AsyncOperation* load = engine::Engine::Current().LoadSceneAsync("1_Lobby");
+    if (load == nullptr || load->failed()) {
+        engine::Log::Error("InGameManager: the lobby scene cannot be loaded");
+        leavingForScene_ = false;
+        isGoMainLobby = false;
+        SetLoading(false);
+        co_return;
+    }
+    load->allowSceneActivation = false;
+    while (load->progress() < 0.9f)
+        co_await engine::NextFrame();
+    load->allowSceneActivation = true;
+}
+
+void InGameManager::OnRestart() {
+    const GamePlayMode mode = Mode();
+    const bool failed = mode == GamePlayMode::Single_Stage && stageController &&
+                        stageController->stageEndState == StageEndState::Fail;
+    const bool reviewed = ReviewPromptShown();
+    const bool throughAdvert = (failed && reviewed) || mode == GamePlayMode::Single_Mode ||
+                               mode == GamePlayMode::Single_Mini || (InterstitialCountReached() && reviewed);
+    if (throughAdvert)
+        ShowInterstitialThen(&InGameManager::Restart);
+    else
+        Restart();
+}
+
+void InGameManager::Restart() {
+    RestoreAudioListener();
+    SetLoading(false);
+    std::shared_ptr<const StageData> stage = Common::nowStageData;
+    if (!stage) {
+        engine::Log::Error("Not found stage level data.");
+        return;
+    }
+    engine::Engine& engine = engine::Engine::Current();
+    const std::string path = "Prefabs/StageLevelData/" + stage->stagePrefName;
+    if (!beforeStagePrefName.empty() && beforeStagePrefName != stage->stagePrefName)
+        engine.resources().Unload("Prefabs/StageLevelData/" + beforeStagePrefName);
+    const Node* stageTemplate = engine.resources().LoadPrefab(path);
+    if (stageTemplate == nullptr) {
+        engine::Log::Error("Not found stage level data.");
+        return;
+    }
+    Node* fresh = engine.Instantiate(*stageTemplate);
+    auto* controller = fresh->GetComponent<StageControllerBase>();
+    if (controller == nullptr) {
+        engine::Log::Error("Stage template " + stage->stagePrefName + " has no stage controller");
+        engine.Destroy(fresh);
+        return;
+    }
+    if (StageControllerBase* old = stageController.get()) {
+        old->StopRoutine(stageControlLogicUpdate);
+        engine.Destroy(old->node());
+    }
+    bonusTargetObject.reset();
+    zoomedObjects_.clear();
+    isUsedZoomItemInTurn = false;
+    stageController = controller;
+    controller->isTimeOut = false;
+    controller->stageEndState = StageEndState::NotYet;
+    controller->stageData = stage;
+    stageControlLogicUpdate = {};
+    if (IsTutorialStage()) SetActive(fresh->Find("TutorialPointSphere"), false);
+    for (Node* panel : {stageSuccessResultGroup.get(), stageFailResultGroup.get(), rushResultGroup.get()})
+        SetActive(panel, false);
+    SetActive(levelupGroup.get(), false);
+    if (PlayerManager* player = mainPlayer.get()) {
+        player->node()->SetRotation(glm::quat(
+            glm::radians(glm::vec3(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
+                                   engine::Random::Range(-1.0f, 1.0f)))));
+        player->ResetPlayerItem();
+        player->SetWaitPosition();
+    }
+    SetGameState(InGameFlowState::Initilaize);
+    beforeStagePrefName = stage->stagePrefName;
+}
+
+void InGameManager::OnNextStage() {
+    if (InterstitialCountReached() && ReviewPromptShown())
+        ShowInterstitialThen(&InGameManager::NextStage);
+    else
+        NextStage();
+}
+
+void InGameManager::NextStage() {
+    RestoreAudioListener();
+    SetLoading(false);
+    std::shared_ptr<const StageData> current = Common::nowStageData;
+    if (!current) return;
+    const auto& stages = GameDataBase::GetInstance()->stageDatase;
+    auto found = stages.find(current->index + 1);
+    if (found == stages.end() || !found->second) {
+        engine::Log::Warning("InGameManager: there is no stage after " + std::to_string(current->index));
+        return;
+    }
+    std::shared_ptr<const StageData> next = found->second;
+    if (next->mapSceneName != current->mapSceneName) {
+        SetLoading(true);
+        StartRoutine(LoadNextMap(next));
+        return;
+    }
+    Common::nowStageData = next;
+    Restart();
+}
+
+engine::Routine InGameManager::LoadNextMap(std::shared_ptr<const StageData> next) {
+    if (leavingForScene_) co_return;
+    engine::AsyncOperation* load = engine::Engine::Current().LoadSceneAsync(next->mapSceneName);
+    if (load == nullptr || load->failed()) {
+        engine::Log::Error("InGameManager: the map scene " + next->mapSceneName + " cannot be loaded");
+        SetLoading(false);
+        co_return;
+    }
+    leavingForScene_ = true;
+    load->allowSceneActivation = false;
+    while (load->progress() < 0.9f)
+        co_await engine::NextFrame();
+    Common::nowStageData = next;
+    load->allowSceneActivation = true;
+    SoundManager::Instance()->StopBGM();
+}
+
+void InGameManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (GameManager::Instance()->isPurchasing) return;
+    if (!IsSingle(Mode())) return;  // the two-player modes handle a pause through their room
+    OnExitButton();
+    if (remainScopeTimeGameZoomUI) SetActive(remainScopeTimeGameZoomUI->node(), false);
+    if (mainPlayer) mainPlayer->SetWaitPosition();
+}
+
+void InGameManager::OnApplicationFocus(bool) {
+    // Only a folding screen needs a new layout on focus, and this build knows of none.
 }
 
 // ---- Per frame and per physics step
@@ -750,6 +1558,18 @@ void InGameManager::HandleBackKey() {
         return;
     if (auto* popup = engine::Engine::Current().FindObjectOfType<PopupDialogController>()) {
         popup->AndroidBackKey();
+        return;
+    }
+    if (IsChargeShopOpen()) {
+        SoundManager::Instance()->PlaySFX("sys_back_button");
+        engine::Engine::Current().Destroy(chargeShop_.get());
+        chargeShop_.reset();
+        if (mainPlayer && isGamePlaying) mainPlayer->isPlayerControl = true;
+        return;
+    }
+    if (IsEquipmentViewOpen()) {
+        SoundManager::Instance()->PlaySFX("sys_back_button");
+        CloseEquipmentView();
         return;
     }
     if (!IsSingle(Mode()) && Mode() != GamePlayMode::OfflineBattle) return;
@@ -867,35 +1687,6 @@ void InGameManager::OnContiShoot(Node*, bool pressed) {
 void InGameManager::OnForceEndProcess() {
     if (stageController) stageController->CheckEndGame(true);
     SetGameState(InGameFlowState::End);
-}
-
-// The exit dialog, the way back to the lobby, restart and next stage are the exit paths' work; until they
-// are in, these entry points only log that they were asked.
-void InGameManager::OnExitButton() {
-    engine::Log::Info("InGameManager: exit dialog asked for");
-}
-void InGameManager::OnExitButtonConfirm() {
-    OnResultConfirm();
-}
-void InGameManager::OnExitButtonCancel() {
-    exitDialogObject.reset();
-}
-void InGameManager::OnResultConfirm() {
-    OnMoveLobby();
-}
-void InGameManager::OnResultConfirmSingleMode() {
-    OnMoveLobby();
-}
-void InGameManager::OnRestart() {
-    engine::Log::Info("InGameManager: restart asked for");
-}
-void InGameManager::OnNextStage() {
-    engine::Log::Info("InGameManager: next stage asked for");
-}
-void InGameManager::OnMoveLobby() {
-    isGoMainLobby = true;
-    SetActive(loadingTopPanel.get(), true);
-    engine::Log::Info("InGameManager: leaving for the lobby");
 }
 
 // ---- Shot outcome and scoring
@@ -1249,9 +2040,15 @@ void InGameManager::ResetItemButtonsInfo() {
 
 void InGameManager::OnViewBuyHelpItem() {
     if (IsTutorialStage()) return;
-    // The equipment view sells the items; until it can be opened from the match the dialog just closes.
-    engine::Log::Info("InGameManager: the equipment view is not available in the match");
-    OnViewBuyHelpItemCancel();
+    // The equipment view sells the items; when it cannot open here the dialog just closes.
+    CloseEquipmentView();
+    equipmentView_ = MatchSeams::OpenEquipmentView(uiPopupCenterPanel.get(), node(), "OnCloseChangeItem");
+    if (Node* view = equipmentView_.get()) {
+        view->SetLocalScale(glm::vec3(0.935f, 0.935f, 1.0f));
+        equipmentViewClose_ = "OnCloseChangeItem";
+    } else {
+        OnViewBuyHelpItemCancel();
+    }
 }
 
 void InGameManager::OnViewBuyHelpItemCancel() {
@@ -1261,10 +2058,18 @@ void InGameManager::OnViewBuyHelpItemCancel() {
 
 void InGameManager::OnChangeItemButton() {
     if (IsTutorialStage()) return;
-    engine::Log::Info("InGameManager: the equipment view is not available in the match");
+    CloseEquipmentView();
+    equipmentView_ = MatchSeams::OpenEquipmentView(uiPopupCenterPanel.get(), node(), "OnCloseChangeItem");
+    if (Node* view = equipmentView_.get()) {
+        view->SetLocalScale(glm::vec3(0.935f, 0.935f, 1.0f));
+        equipmentViewClose_ = "OnCloseChangeItem";
+        if (mainPlayer) mainPlayer->isPlayerControl = false;
+        if (stageController) stageController->isRemainTimeStop = true;
+    }
 }
 
 void InGameManager::OnCloseChangeItem() {
+    equipmentView_.reset();
     if (PlayerManager* player = mainPlayer.get()) {
         player->ResetPlayerItem();
         player->isPlayerControl = true;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ class UiRoot;
 namespace rr {
 
 class MultiTurnBaseTopInfoContaier;
+struct StageData;
 class PlayerManager;
 class SingleModeTopInfoContainer;
 class StageControllerBase;
@@ -146,7 +149,10 @@ class InGameManager : public engine::Component, public MatchHooks {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
     // The match state machine: each call starts one independent run of the state's routine.
     void SetGameState(InGameFlowState state) override;
@@ -156,15 +162,20 @@ class InGameManager : public engine::Component, public MatchHooks {
     void OnContiShoot(engine::Node* sender, bool pressed);
     void OnZoomScope() {}
     void OnForceEndProcess();
-    // Leaving, pausing and restarting belong to the exit paths; these are their entry points.
+    // The exit dialog and its pause; leaving for the lobby; restarting; the next stage.
     void OnExitButton();
     void OnExitButtonConfirm();
     void OnExitButtonCancel();
     void OnResultConfirm();
     void OnResultConfirmSingleMode();
     void OnRestart();
+    void Restart();
     void OnNextStage();
+    void NextStage();
     void OnMoveLobby();
+    // Starts loading the lobby; the map scene stays until the lobby is ready to replace it.
+    void GoMoveLobby();
+    void SetLoading(bool show);
 
     // Shot outcome and scoring.
     void ReachedBullet(int addScore, engine::Node* bullet, int addScoreBonus) override;
@@ -176,6 +187,36 @@ class InGameManager : public engine::Component, public MatchHooks {
     // The result of a finished single-mode attempt: the panel for the mode and the outcome. Rewards, medals
     // and the continue offer are settled here.
     void ShowStageResult();
+    int GetRewardGold(MedalType beforeMedal, MedalType nowMedal) const;
+
+    // Continue a failed attempt for dia or for a reward video.
+    void OnStageContinueUseCash();
+    void StageContinueUseCashStartSave();
+    void StageContinueUseCashEndSave(std::string result);
+    void OnStageContinueUseAD();
+    void OnAdCancleCallback();
+    void ContinueStage();
+
+    // The double-gold video of the clear panel and the three reward-video events.
+    void OnClickStageClearBonusCoinReward();
+    void StartStageClearBonusCoinReward();
+    void onReward();
+    void onRewardClosed();
+    void onRewardAdFailedToShow();
+    void RewardAdsEndCloudSave(std::string result);
+    void RewardAdsEndBGMCheck() {}
+
+    // The equipment view and the dia shop opened from the result panels; the store page of the review prompt.
+    void OnNewItemOpenButton();
+    void OnUnLockNewItemMoveMenu();
+    void OnCloseNewItemOpenButton();
+    void OnMoveCharge();
+    void OnReviewWrite();
+    bool IsEquipmentViewOpen() const;
+    bool IsChargeShopOpen() const;
+
+    // The clear result is still counting up or waiting (its buttons are not shown yet).
+    bool isResultRunning() const { return resultRunning_; }
 
     // Wind and help items.
     void OnChangeWind(glm::vec3 makeWind);
@@ -223,6 +264,25 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Routine ReachedBulletState();
     void EndState();
 
+    void ShowTimeRaceResult();
+    engine::Routine StageClearResult();
+    void ShowStageFailResult();
+    void ShowExpBar(int level, int exp);
+    engine::Routine ContinueAfterVideo();
+    engine::Routine PayOutBonusCoin();
+    void OpenBonusCoinDialog(const std::string& saveText);
+    engine::Routine LeaveThroughInterstitial();
+    engine::Routine LoadLobby();
+    engine::Routine LoadNextMap(std::shared_ptr<const StageData> next);
+    void ShowInterstitialThen(void (InGameManager::*then)());
+    void SilenceAudioListener();
+    void RestoreAudioListener();
+    bool InterstitialCountReached() const;
+    void PauseForExitDialog();
+    void SubscribeRewardEvents();
+    void UnsubscribeRewardEvents();
+    void CloseEquipmentView();
+
     void StandAloneStart();
     void HideMatchUi();
     void RollBonusTarget();
@@ -243,6 +303,13 @@ class InGameManager : public engine::Component, public MatchHooks {
     };
     std::vector<ZoomedObject> zoomedObjects_;
     bool zoomGaugeBlinking_ = false;
+    bool exitPaused_ = false;
+    bool resultRunning_ = false;
+    bool leavingForScene_ = false;
+    engine::Ref<engine::Node> equipmentView_;
+    std::string equipmentViewClose_;
+    engine::Ref<engine::Node> chargeShop_;
+    std::vector<std::uint64_t> rewardTokens_;
     int comboCount_ = 0;
     double lastComboHitTime_ = -1.0e9;
 };

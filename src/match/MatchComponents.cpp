@@ -1,9 +1,11 @@
 #include "match/MatchComponents.h"
 
+#include "core/GameManager.h"
 #include "engine/TypeRegistry.h"
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
+#include "match/InterimLobbyController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/ScoreGageContainer.h"
@@ -12,6 +14,7 @@
 #include "match/StageInfoTopInfoContainer.h"
 #include "match/TargetHPInTimeStageController.h"
 #include "match/TargetPointInTimeStageController.h"
+#include "platform/services/Advertising.h"
 
 namespace rr {
 
@@ -27,6 +30,8 @@ void RegisterMatchComponents() {
     engine::RegisterComponent<IncreaseCountLabel>("IncreaseCountLabel");
     engine::RegisterComponent<DecreaseCountLabel>("DecreaseCountLabel");
     engine::RegisterComponent<InGameManager>("InGameManager");
+    engine::RegisterComponent<InterimLobbyController>("InterimLobbyController");
+    GameManager::Links().hideBannerAdvert = [] { platform::Advertising::Get().HideBanner(); };
 }
 
 }  // namespace rr

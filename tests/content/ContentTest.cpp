@@ -503,6 +503,10 @@ TEST_F(ContentTest, EveryStageOffersAnUnblockedCentreWithinItsDistances) {
         ASSERT_NE(stageTemplate, nullptr);
         Node* stage = engine.Instantiate(*stageTemplate);
         Frame();
+        // Boards that the stage opens lie out of the way until then: check them as they stand when open.
+        for (auto* container : stage->GetComponentsInChildren<TargetBoardContatiner>())
+            if (container->animator && container->animator->HasState("Open"))
+                container->animator->Play("Open", 1.0f);
         int boards = 0, centres = 0;
         for (TargetBoardBase* board : stage->GetComponentsInChildren<TargetBoardBase>()) {
             auto* container = board->node()->GetComponentInParent<TargetBoardContatiner>();

@@ -13,12 +13,17 @@
 #include "engine/Paths.h"
 #include "engine/Rendering.h"
 #include "engine/Tween.h"
+#include "lobby/LobbyComponents.h"
+#include "lobby/PopupDialogController.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
 #include "match/MatchComponents.h"
+#include "match/MatchSeams.h"
 #include "match/ScoreGageContainer.h"
 #include "match/StageControllerBase.h"
 #include "match/StageInfoTopInfoContainer.h"
+#include "platform/services/LocalAdvertising.h"
+#include "profile/Prefs.h"
 #include "profile/UserInfo.h"
 #include "shooting/FollowCamera.h"
 #include "shooting/GunBaseController.h"
@@ -26,8 +31,10 @@
 #include "shooting/ShootingComponents.h"
 #include "support/EngineTest.h"
 #include "ui/Button.h"
+#include "ui/Grid.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
+#include "ui/Slider.h"
 #include "ui/Sprite.h"
 #include "ui/UiComponents.h"
 #include "ui/UiRoot.h"
@@ -45,6 +52,7 @@ class MatchTest : public EngineTest {
         ui::RegisterUiComponents();
         RegisterShootingComponents();
         RegisterMatchComponents();
+        RegisterLobbyComponents();
         engine.random().Seed(7);
         GameDataBase* data = GameDataBase::GetInstance();
         auto rifle = std::make_shared<RifleData>();
@@ -58,6 +66,22 @@ class MatchTest : public EngineTest {
         auto arm = std::make_shared<ArmData>();
         arm->prefName = "gear_0";
         data->armDatase[0] = arm;
+        // Level 2 at 40 experience, 3 at 90, 4 at 150; adverts every fifth attempt; a 300 gold video.
+        const int levelExp[] = {0, 40, 90, 150};
+        for (int level = 1; level <= 4; ++level) {
+            auto row = std::make_shared<LevelData>();
+            row->level = level;
+            row->exp = levelExp[level - 1];
+            data->levelDatase[level] = row;
+        }
+        data->interstitialAdGameCount = 5;
+        data->rewardVideoPrice = 300;
+        Prefs::SetInt(PrefsKeys::ReviewPopupShowCount, 0);
+        auto service = std::make_unique<platform::LocalAdvertising>();
+        ads = service.get();
+        ads->interstitialSeconds = 0.5f;
+        ads->rewardSeconds = 0.5f;
+        platform::Advertising::Install(std::move(service));
         user = std::make_shared<UserInfo>();
         user->currentStageIndex = 5;  // past the tutorial
         user->noWindItemCount = 2;
@@ -159,9 +183,10 @@ class MatchTest : public EngineTest {
         match->remainTimeLabel = Widget<ui::Label>(match->inGameTimmerObject.get(), "RemainTime");
         match->startGroup = Child(uiNode, "StartGroup");
         Widget<ui::Label>(match->startGroup.get(), "StageNumber");
-        match->stageSuccessResultGroup = Child(uiNode, "StageSuccess");
-        match->stageFailResultGroup = Child(uiNode, "StageFail");
-        match->rushResultGroup = Child(uiNode, "RushResult");
+        BuildResultPanels(uiNode);
+        engine::Node* listener = Child(cameraNode, "AudioListener");
+        listener->AddComponent<engine::AudioListener>();
+        shooter->audioListener = listener;
         match->exitButton = Child(uiNode, "ExitButton");
         match->remainScopeTimeGameZoomUI = Widget<ui::Sprite>(uiNode, "ZoomGauge");
         match->warringAlertUI = Widget<ui::Sprite>(uiNode, "WarningFrame");
@@ -192,6 +217,94 @@ class MatchTest : public EngineTest {
         envParticles =
             Child(engine.CreateNode("Environment"), "EnvParticle")->AddComponent<engine::ParticleSystem>();
         Frame();
+    }
+
+    // The three result panels and the level-up banner with the children the results write.
+    void BuildResultPanels(engine::Node* uiNode) {
+        engine::Node* success = Child(uiNode, "StageSuccess");
+        success->SetActive(false);
+        Widget<ui::Label>(success, "ScoreLabel");
+        engine::Node* medal = Child(success, "MedalSprite");
+        medal->AddComponent<ui::Sprite>();
+        Child(medal, "WinRay")->AddComponent<ui::Sprite>();
+        Widget<ui::Label>(success, "PrizeLabel");
+        engine::Node* info = Child(success, "UserInfoGroup");
+        Widget<ui::Label>(info, "Value");
+        engine::Node* bar = Child(info, "Progress Bar");
+        bar->AddComponent<ui::Slider>();
+        Widget<ui::Label>(bar, "ProgressLabel");
+        engine::Node* buttons = Child(success, "Buttons");
+        buttons->AddComponent<ui::Grid>();
+        Widget<ui::Button>(buttons, "HomeButton");
+        Widget<ui::Button>(buttons, "RestartButton");
+        Widget<ui::Button>(buttons, "NextStageButton");
+        match->UnlockNewItem = Child(success, "UnlockNewItem");
+        match->UnlockNewItem->SetActive(false);
+        match->stageClearBonusCoinRewardButton = Child(success, "StageClearBonusCoinRewardButton");
+        match->stageClearBonusCoinReward =
+            Widget<ui::Label>(match->stageClearBonusCoinRewardButton.get(), "RewardLabel");
+        match->stageSuccessResultGroup = success;
+
+        engine::Node* fail = Child(uiNode, "StageFail");
+        fail->SetActive(false);
+        engine::Node* cashButton = Child(Child(fail, "ContinueButtonGroups"), "ContinueButtonUseCash");
+        Widget<ui::Label>(cashButton, "CashLabel");
+        Widget<ui::Label>(Child(fail, "BulletGroups"), "ContinueAddBulletLabel");
+        Widget<ui::Label>(fail, "ContinueDescLabel");
+        Child(fail, "Buttons");
+        match->stageFailResultGroup = fail;
+
+        engine::Node* rush = Child(uiNode, "RushResult");
+        rush->SetActive(false);
+        Widget<ui::Label>(rush, "ScoreLabel");
+        Widget<ui::Label>(rush, "BestScore");
+        Child(rush, "NewRecordMark");
+        Widget<ui::Label>(rush, "PrizeLabel");
+        Child(rush, "Buttons");
+        match->rushResultGroup = rush;
+
+        match->levelupGroup = Child(uiNode, "LevelupGroup");
+        Widget<ui::Label>(Child(match->levelupGroup.get(), "Level"), "LevelLabel");
+        match->loadingTopPanel = Child(uiNode, "LoadingTopPanel");
+    }
+
+    // Ends the running attempt at once with this score and outcome, as the stage rules would.
+    void EndAttemptWith(int score, StageEndState outcome) {
+        match->stageController->currentScore = score;
+        match->stageController->stageEndState = outcome;
+        match->SetGameState(InGameFlowState::End);
+    }
+
+    engine::Node* Panel(engine::Node* panel, const char* path) { return panel->Find(path); }
+    std::string TextOf(engine::Node* panel, const char* path) {
+        engine::Node* node = panel->Find(path);
+        auto* label = node != nullptr ? node->GetComponent<ui::Label>() : nullptr;
+        return label != nullptr ? label->GetText() : "<no label " + std::string(path) + ">";
+    }
+    bool Shown(engine::Node* panel, const char* path) {
+        engine::Node* node = panel->Find(path);
+        return node != nullptr && node->activeInHierarchy();
+    }
+    // Steps until the clear result has shown its buttons.
+    bool RunUntilClearButtons(int maxFrames = 60 * 20) {
+        return platform.RunUntil([&] { return Shown(match->stageSuccessResultGroup.get(), "Buttons"); },
+                                 maxFrames);
+    }
+    // The open message box whose confirm button calls `confirm`, or null.
+    PopupDialogController* Dialog(const std::string& confirm) {
+        for (const auto& root : engine.roots()) {
+            for (auto* popup : root->GetComponentsInChildren<PopupDialogController>()) {
+                if (!popup->node()->destroying() && popup->confirmEventFuncName == confirm) return popup;
+            }
+        }
+        return nullptr;
+    }
+    int OpenDialogs() {
+        int count = 0;
+        for (const auto& root : engine.roots())
+            for (auto* popup : root->GetComponentsInChildren<PopupDialogController>())
+                if (!popup->node()->destroying()) ++count;
+        return count;
     }
 
     engine::Node* MakeItemButton(engine::Node* parent, const std::string& name) {
@@ -229,6 +342,7 @@ class MatchTest : public EngineTest {
         return platform.RunUntil([&] { return match->gameFlowState == state; }, maxFrames);
     }
 
+    platform::LocalAdvertising* ads = nullptr;
     std::shared_ptr<UserInfo> user;
     std::shared_ptr<StageData> stage;
     PlayerManager* shooter = nullptr;

@@ -11,6 +11,7 @@
 #include "lobby/LobbyComponents.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
+#include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
 #include "profile/Prefs.h"
@@ -19,6 +20,8 @@
 #include "shooting/ShootingComponents.h"
 #include "support/EngineTest.h"
 #include "text/TextComponents.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/UiComponents.h"
 
 namespace rr::test {
@@ -80,6 +83,51 @@ TEST_F(RealStage, ShotsThatMissTheBoardsFailTheStage) {
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->stageController->stageEndState, StageEndState::Fail);
     EXPECT_LT(match->stageController->currentScore, Common::nowStageData->score0);
+}
+
+// Presses a button of the scene by its path, as a tap on it would; false when it is not there to press.
+bool Press(engine::Engine& engine, const std::string& path) {
+    engine::Node* node = engine.FindNode(path);
+    auto* button = node != nullptr ? node->GetComponent<ui::Button>() : nullptr;
+    if (button == nullptr || !button->IsTouchable()) return false;
+    button->NotifyClick();
+    return true;
+}
+
+TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
+    ASSERT_TRUE(Load(1));
+    Common::mainUserInfo->currentMedalTypes.assign(GameDataBase::GetInstance()->stageDatase.size(),
+                                                   MedalType::Size);
+    AimBot bot(platform);
+    ASSERT_TRUE(bot.PlayToEnd(60 * 120));
+    const std::string panel = "UI Root/Center/StageSuccessResultGroup";
+    ASSERT_TRUE(platform.RunUntil([&] { return engine.FindNode(panel + "/Buttons") != nullptr; }, 60 * 20));
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 2);
+    EXPECT_EQ(Common::mainUserInfo->currentMedalTypes[1], MedalType::GoldMedal);
+    EXPECT_GT(Common::mainUserInfo->gold, 0);
+
+    ASSERT_TRUE(Press(engine, panel + "/Buttons/NextStageButton"));
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            InGameManager* match = Common::InGmaeManager.get();
+            return match != nullptr && match->isGameStart && Common::nowStageData->index == 2;
+        },
+        60 * 20));
+
+    InGameManager* match = Common::InGmaeManager.get();
+    match->OnExitButton();
+    platform.Frame();
+    match->OnExitButtonConfirm();
+    ASSERT_TRUE(platform.RunUntil([&] { return engine.activeSceneName() == "1_Lobby"; }, 60 * 10));
+    auto* lobby = engine.FindObjectOfType<InterimLobbyController>();
+    ASSERT_NE(lobby, nullptr);
+    platform.Frame();
+    EXPECT_NE(lobby->playButtonLabel->GetText().find('3'), std::string::npos) << "the frontier is stage 3";
+    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager.get() != nullptr; }, 60 * 5));
+    EXPECT_EQ(Common::nowStageData->index, 2);
+    EXPECT_EQ(engine.activeSceneName(), Common::nowStageData->mapSceneName);
+    EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Single_Stage);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/Sprite.h"
 #include "ui/UiComponents.h"
 
 namespace rr::test {
@@ -13,7 +14,7 @@ namespace {
 
 // Renders a small range with a round board and an interface into a hidden window and reads the pixels back.
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::RegisterEngineComponents();
         ui::RegisterUiComponents();
@@ -32,10 +33,25 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    void Render() {
+        engine.Step(1.0f / 60.0f);
+        renderer.Render(engine, width, height);
+        pixels = renderer.ReadPixels(width, height);
+    }
+
+    engine::Node* Root(const std::string& name) const {
+        for (const auto& root : engine.roots())
+            if (root->name() == name) return root.get();
+        return nullptr;
+    }
+
+    static bool Dark(glm::ivec4 p) { return p.r < 40 && p.g < 40 && p.b < 50; }
+
     void RenderScene(const std::string& name) {
         // Scene files come from the test's fixtures; pictures from the game's assets.
         ASSERT_TRUE(engine.LoadSceneFromJson(
-            *engine::SceneFormat::ParseFile(std::filesystem::path(RR_TESTS_DIR) / "window/fixtures/Scenes" / (name + ".json"), name),
+            *engine::SceneFormat::ParseFile(
+                std::filesystem::path(RR_TESTS_DIR) / "window/fixtures/Scenes" / (name + ".json"), name),
             name));
         engine.Step(1.0f / 60.0f);
         renderer.Render(engine, width, height);
@@ -91,7 +107,77 @@ TEST_F(RendererTest, BoardRingsScoreAreaAndPicturesAreDrawn) {
             if (p.r > 230 && p.b > 230 && p.g < 40) ++magenta;
         }
     EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(renderer.stats().missingTextures, 0);
     EXPECT_GE(renderer.stats().meshes, 11);
+}
+
+TEST_F(RendererTest, SecondMaterialIsBlendedOverTheFirst) {
+    RenderScene("ScopePanel");
+    EXPECT_EQ(renderer.stats().overlays, 1);
+    // Blue base under a half-clear red alert: purple, not the base's blue alone.
+    glm::ivec4 p = Pixel(width / 4, height / 4);
+    EXPECT_GT(p.r, 100);
+    EXPECT_GT(p.b, 80);
+    EXPECT_LT(p.g, 60);
+}
+
+TEST_F(RendererTest, ScopeViewFollowsTheCameraNarrowingFromItsRest) {
+    RenderScene("ScopePanel");
+    // An interface without a sight of its own: the renderer draws the reticle.
+    Root("UI Root")->Find("Sight")->GetComponent<ui::Sprite>()->spriteName = "coin";
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(renderer.stats().scope);
+    EXPECT_FALSE(Dark(Pixel(2, 2)));
+
+    struct Case {
+        float fieldOfView;
+        bool scope;
+    };
+    for (Case c :
+         {Case{40.0f, false}, Case{36.0f, true}, Case{30.0f, true}, Case{15.0f, true}, Case{60.0f, false}}) {
+        camera->fieldOfView = c.fieldOfView;
+        Render();
+        SCOPED_TRACE(c.fieldOfView);
+        EXPECT_EQ(renderer.stats().scope, c.scope);
+        EXPECT_EQ(Dark(Pixel(2, 2)), c.scope) << "corner";
+        EXPECT_EQ(Dark(Pixel(width / 2, 4)), c.scope) << "top edge";
+        // Inside the sight, off the reticle's hairs, the range stays in view.
+        EXPECT_FALSE(Dark(Pixel(width / 2 + width / 5, height / 2 + width / 5))) << "inside the circle";
+        EXPECT_EQ(renderer.stats().scopeReticle, c.scope);
+        if (c.scope) {
+            // The reticle's hair crosses the middle of the screen.
+            int hair = 0;
+            for (int x = width / 4; x < width / 2 - 20; ++x)
+                hair += Dark(Pixel(x, height / 2)) ? 1 : 0;
+            EXPECT_GT(hair, width / 8);
+        }
+    }
+}
+
+TEST_F(RendererTest, ScopeLeavesTheReticleToAnInterfaceThatHasOne) {
+    RenderScene("ScopePanel");
+    engine::Node* sight = Root("UI Root")->Find("Sight");
+    ASSERT_NE(sight, nullptr);
+    engine::Camera::Main()->fieldOfView = 30.0f;
+    for (bool shown : {false, true}) {
+        sight->SetActive(shown);
+        Render();
+        EXPECT_TRUE(renderer.stats().scope);
+        EXPECT_FALSE(renderer.stats().scopeReticle) << "interface sight shown: " << shown;
+    }
+}
+
+TEST_F(RendererTest, MissingPictureIsDrawnMagenta) {
+    RenderScene("ScopePanel");
+    EXPECT_EQ(renderer.stats().missingTextures, 0);
+    Root("UI Root")->Find("Lost")->SetActive(true);
+    Render();
+    EXPECT_GE(renderer.stats().missingTextures, 1);
+    glm::ivec4 p = Pixel(width / 2, height / 2 + height * 500 / 1280);
+    EXPECT_GT(p.r, 230);
+    EXPECT_LT(p.g, 40);
+    EXPECT_GT(p.b, 230);
 }
 
 }  // namespace

@@ -94,9 +94,14 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uUnlit;
+uniform int uRound;  // billboards: a soft round puff instead of a square
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
+    if (uRound == 1) {
+        base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
+        if (base.a <= 0.003) discard;
+    }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float light = uUnlit == 1 ? 1.0 : 0.55 + 0.5 * diffuse;
@@ -145,15 +150,19 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-    for (auto& [path, texture] : textures_) glDeleteTextures(1, &texture.id);
-    for (auto& [key, texture] : texts_) glDeleteTextures(1, &texture.id);
+    for (auto& [path, texture] : textures_)
+        glDeleteTextures(1, &texture.id);
+    for (auto& [key, texture] : texts_)
+        glDeleteTextures(1, &texture.id);
     for (auto& [kind, mesh] : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vbo);
@@ -162,6 +171,7 @@ GlRenderer::~GlRenderer() {
     if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
     if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
+    if (missingTexture_ != 0) glDeleteTextures(1, &missingTexture_);
     if (uiProgram_ != 0) glDeleteProgram(uiProgram_);
     if (meshProgram_ != 0) glDeleteProgram(meshProgram_);
 }
@@ -185,15 +195,21 @@ bool GlRenderer::Initialise(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
+    // Plain white under untextured surfaces; loud magenta where a named picture cannot be read, so a
+    // missing file shows on screen (and in the tests' pixels) instead of vanishing.
     const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const unsigned char magenta[4] = {255, 0, 255, 255};
+    for (auto [id, rgba] : {std::pair{&whiteTexture_, white}, std::pair{&missingTexture_, magenta}}) {
+        glGenTextures(1, id);
+        glBindTexture(GL_TEXTURE_2D, *id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     return true;
 }
 
@@ -204,8 +220,10 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
     // GL rows go bottom-up; quads sample with v = 1 at the top.
     std::vector<unsigned char> flipped(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y) {
-        const unsigned char* src = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-        std::copy(src, src + rgba->w * 4, flipped.begin() + static_cast<std::ptrdiff_t>((rgba->h - 1 - y)) * rgba->w * 4);
+        const unsigned char* src =
+            static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        std::copy(src, src + rgba->w * 4,
+                  flipped.begin() + static_cast<std::ptrdiff_t>((rgba->h - 1 - y)) * rgba->w * 4);
     }
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -224,7 +242,8 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
 
 const GlRenderer::GpuTexture* GlRenderer::Texture(const std::string& resourcePath) {
     if (resourcePath.empty()) return nullptr;
-    if (auto it = textures_.find(resourcePath); it != textures_.end()) return it->second.id != 0 ? &it->second : nullptr;
+    if (auto it = textures_.find(resourcePath); it != textures_.end())
+        return it->second.id != 0 ? &it->second : nullptr;
     GpuTexture texture;
     const engine::Texture* asset = engine::Engine::Current().resources().LoadTexture(resourcePath);
     if (asset != nullptr) {
@@ -240,12 +259,19 @@ const GlRenderer::GpuTexture* GlRenderer::Texture(const std::string& resourcePat
     return slot.id != 0 ? &slot : nullptr;
 }
 
+GLuint GlRenderer::PictureOrMissing(const std::string& resourcePath) {
+    if (const GpuTexture* texture = Texture(resourcePath)) return texture->id;
+    ++stats_.missingTextures;
+    return missingTexture_;
+}
+
 const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size, int outline) {
     auto key = std::make_tuple(text, size, outline);
     if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
     // A label changing every frame (a timer) would grow the cache without end: start over past a bound.
     if (texts_.size() > 2048) {
-        for (auto& [k, t] : texts_) glDeleteTextures(1, &t.id);
+        for (auto& [k, t] : texts_)
+            glDeleteTextures(1, &t.id);
         texts_.clear();
     }
     SDL_Surface* surface = text_.Render(text, size, outline);
@@ -263,6 +289,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     glClearColor(0.55f, 0.72f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(engine, width, height);
+    DrawScope(engine, width, height);
     DrawInterface(engine, width, height);
     stats_.textCacheEntries = static_cast<int>(texts_.size());
 }
@@ -273,12 +300,14 @@ std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::vector<unsigned char> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
-        std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width * 4,
+        std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 4,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width * 4,
                   flipped.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width * 4);
     return flipped;
 }
 
-void GlRenderer::DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, GLuint texture) {
+void GlRenderer::DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color,
+                          GLuint texture) {
     glUniform4fv(U(uiProgram_, "uRect"), 1, glm::value_ptr(rect));
     glUniform4fv(U(uiProgram_, "uUv"), 1, glm::value_ptr(uv));
     glUniform4fv(U(uiProgram_, "uColor"), 1, glm::value_ptr(color));
@@ -293,27 +322,34 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
     if (color.a <= 0.0f) return;
     glUniform1i(U(uiProgram_, "uFillMode"), 0);
     if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
-        const GpuTexture* texture = Texture(sprite->ResourcePath());
-        if (texture == nullptr) return;
+        const std::string path = sprite->ResourcePath();
+        if (path.empty()) return;
+        const GLuint texture = PictureOrMissing(path);
         int mode = 0;
         switch (sprite->fillDirection) {
-            case ui::FillDirection::Horizontal: mode = 1; break;
-            case ui::FillDirection::Vertical: mode = 2; break;
+            case ui::FillDirection::Horizontal:
+                mode = 1;
+                break;
+            case ui::FillDirection::Vertical:
+                mode = 2;
+                break;
             case ui::FillDirection::Radial90:
             case ui::FillDirection::Radial180:
-            case ui::FillDirection::Radial360: mode = 3; break;
-            default: break;
+            case ui::FillDirection::Radial360:
+                mode = 3;
+                break;
+            default:
+                break;
         }
         glUniform1i(U(uiProgram_, "uFillMode"), mode);
         glUniform1f(U(uiProgram_, "uFillAmount"), sprite->fillAmount);
         glUniform1i(U(uiProgram_, "uFillInvert"), sprite->invert ? 1 : 0);
-        DrawQuad(rect, {0, 0, 1, 1}, color, texture->id);
+        DrawQuad(rect, {0, 0, 1, 1}, color, texture);
         ++stats_.widgets;
     } else if (const auto* picture = dynamic_cast<const ui::TextureWidget*>(&widget)) {
         const engine::Texture* asset = picture->texture();
-        const GpuTexture* texture = asset != nullptr ? Texture(asset->path) : nullptr;
-        if (texture == nullptr) return;
-        DrawQuad(rect, {0, 0, 1, 1}, color, texture->id);
+        if (asset == nullptr) return;
+        DrawQuad(rect, {0, 0, 1, 1}, color, PictureOrMissing(asset->path));
         ++stats_.widgets;
     } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
         float scale = root.PixelScale();
@@ -353,6 +389,67 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
     }
 }
 
+bool GlRenderer::ScopeActive(engine::Camera& camera) {
+    std::erase_if(cameraRests_, [](const CameraRest& rest) { return rest.camera.get() == nullptr; });
+    auto found = std::find_if(cameraRests_.begin(), cameraRests_.end(),
+                              [&](const CameraRest& rest) { return rest.camera.get() == &camera; });
+    if (found == cameraRests_.end()) {
+        cameraRests_.push_back({engine::Ref<engine::Camera>(&camera), camera.fieldOfView});
+        return false;
+    }
+    found->fieldOfView = std::max(found->fieldOfView, camera.fieldOfView);
+    return camera.fieldOfView <= found->fieldOfView * kScopeZoomRatio;
+}
+
+bool GlRenderer::InterfaceHasSprite(engine::Engine& engine, const std::string& spriteName) const {
+    for (const auto& rootNode : engine.roots())
+        for (const ui::Sprite* sprite : rootNode->GetComponentsInChildren<ui::Sprite>(true))
+            if (sprite->GetSpriteName() == spriteName) return true;
+    return false;
+}
+
+void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr || width <= 0 || height <= 0 || !ScopeActive(*camera)) return;
+    stats_.scope = true;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glBindVertexArray(quadVao_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(U(uiProgram_, "uTexture"), 0);
+    glUniform1i(U(uiProgram_, "uFillMode"), 0);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    glm::mat4 projection = glm::ortho(0.0f, w, 0.0f, h);
+    glUniformMatrix4fv(U(uiProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+
+    // The sight's circle spans the screen's short side; the dark of the picture's rim goes on beyond it.
+    const float side = std::min(w, h);
+    const float x0 = (w - side) * 0.5f, y0 = (h - side) * 0.5f;
+    const glm::vec4 rim(8.0f / 255.0f, 10.0f / 255.0f, 16.0f / 255.0f, 1.0f);
+    const glm::vec4 whole(0, 0, 1, 1);
+    if (y0 > 0.0f) {
+        DrawQuad({0, 0, w, y0 + 1.0f}, whole, rim, 0);
+        DrawQuad({0, y0 + side - 1.0f, w, h - y0 - side + 1.0f}, whole, rim, 0);
+    }
+    if (x0 > 0.0f) {
+        DrawQuad({0, 0, x0 + 1.0f, h}, whole, rim, 0);
+        DrawQuad({x0 + side - 1.0f, 0, w - x0 - side + 1.0f, h}, whole, rim, 0);
+    }
+    const glm::vec4 rect(x0, y0, side, side);
+    if (const GpuTexture* vignette = Texture("Graphics/Sprite/scope_vignette"))
+        DrawQuad(rect, whole, glm::vec4(1.0f), vignette->id);
+    if (!InterfaceHasSprite(engine, "scope_reticle")) {
+        if (const GpuTexture* reticle = Texture("Graphics/Sprite/scope_reticle")) {
+            DrawQuad(rect, whole, glm::vec4(1.0f), reticle->id);
+            stats_.scopeReticle = true;
+        }
+    }
+    glBindVertexArray(0);
+}
+
 void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -375,8 +472,10 @@ void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
                 if (!widgets[i]->IsVisible()) continue;
                 ordered.push_back({{widgets[i]->PanelDepth(), widgets[i]->depth, i}, widgets[i]});
             }
-            std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [key, widget] : ordered) DrawWidget(*widget, *root);
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [key, widget] : ordered)
+                DrawWidget(*widget, *root);
         }
     }
     glBindVertexArray(0);
@@ -390,7 +489,8 @@ struct Vertex {
     glm::vec2 uv;
 };
 
-void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 origin, glm::vec3 du, glm::vec3 dv, glm::vec3 n) {
+void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 origin, glm::vec3 du, glm::vec3 dv,
+             glm::vec3 n) {
     unsigned base = static_cast<unsigned>(v.size());
     v.push_back({origin, n, {0, 0}});
     v.push_back({origin + du, n, {1, 0}});
@@ -414,15 +514,23 @@ void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vec
             }
             break;
         }
-        case engine::MeshPrimitive::quad: AddQuad(v, idx, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}); break;
-        case engine::MeshPrimitive::plane: AddQuad(v, idx, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}); break;
+        case engine::MeshPrimitive::quad:
+            AddQuad(v, idx, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+            break;
+        case engine::MeshPrimitive::plane:
+            AddQuad(v, idx, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0});
+            break;
         case engine::MeshPrimitive::disc: {
             unsigned centre = static_cast<unsigned>(v.size());
             v.push_back({{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}});
             for (int i = 0; i <= kSegments; ++i) {
                 float a = 2 * kPi * static_cast<float>(i) / kSegments;
-                v.push_back({{0.5f * std::cos(a), 0.5f * std::sin(a), 0}, {0, 0, -1}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
-                if (i > 0) idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i), centre + static_cast<unsigned>(i) + 1});
+                v.push_back({{0.5f * std::cos(a), 0.5f * std::sin(a), 0},
+                             {0, 0, -1},
+                             {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+                if (i > 0)
+                    idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i),
+                                           centre + static_cast<unsigned>(i) + 1});
             }
             break;
         }
@@ -442,8 +550,12 @@ void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vec
                 v.push_back({{0, y, 0}, {0, y, 0}, {0.5f, 0.5f}});
                 for (int i = 0; i <= kSegments; ++i) {
                     float a = 2 * kPi * static_cast<float>(i) / kSegments;
-                    v.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, y, 0}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
-                    if (i > 0) idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i), centre + static_cast<unsigned>(i) + 1});
+                    v.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)},
+                                 {0, y, 0},
+                                 {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+                    if (i > 0)
+                        idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i),
+                                               centre + static_cast<unsigned>(i) + 1});
                 }
             }
             break;
@@ -455,7 +567,9 @@ void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vec
                 for (int i = 0; i <= kSegments; ++i) {
                     float a = 2 * kPi * static_cast<float>(i) / kSegments;
                     glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
-                    v.push_back({n * 0.5f, n, {static_cast<float>(i) / kSegments, 1.0f - static_cast<float>(r) / kRings}});
+                    v.push_back({n * 0.5f,
+                                 n,
+                                 {static_cast<float>(i) / kSegments, 1.0f - static_cast<float>(r) / kRings}});
                 }
             }
             for (int r = 0; r < kRings; ++r)
@@ -481,15 +595,19 @@ GlRenderer::Mesh& GlRenderer::MeshFor(int primitive) {
     glGenBuffers(1, &mesh.ebo);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     mesh.count = static_cast<GLsizei>(indices.size());
     return mesh;
@@ -501,7 +619,9 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glm::vec4 sky = camera->backgroundColor;
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glm::mat4 viewProjection = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+    glm::mat4 viewProjection =
+        camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+        camera->ViewMatrix();
     glm::vec3 cameraPosition = camera->node()->position();
 
     glEnable(GL_DEPTH_TEST);
@@ -513,42 +633,72 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(U(meshProgram_, "uTexture"), 0);
     glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(U(meshProgram_, "uLightDir"), 1, glm::value_ptr(glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f))));
+    glUniform3fv(U(meshProgram_, "uLightDir"), 1,
+                 glm::value_ptr(glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f))));
     glUniform3fv(U(meshProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPosition));
     glUniform3f(U(meshProgram_, "uFogColor"), sky.r, sky.g, sky.b);
     glUniform1f(U(meshProgram_, "uFogDensity"), 0.004f);
 
     // Opaque first, then see-through ones far to near.
     std::vector<std::pair<float, engine::MeshRenderer*>> transparent;
-    auto draw = [&](engine::MeshRenderer* renderer) {
-        const engine::Material& material = renderer->materials.empty() ? engine::Material{} : renderer->materials.front();
-        glm::vec4 color = material.HasProperty("_Color") ? material.GetColor("_Color")
+    auto drawMaterial = [&](const engine::Material& material, const Mesh& mesh) {
+        glm::vec4 color = material.HasProperty("_Color")       ? material.GetColor("_Color")
                           : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
                                                                : glm::vec4(1.0f);
-        glm::vec4 emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
-        const GpuTexture* texture = Texture(material.GetTexture("_MainTex"));
-        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(renderer->node()->localToWorld()));
+        glm::vec4 emission =
+            material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
+        const std::string path = material.GetTexture("_MainTex");
         glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
         glUniform4fv(U(meshProgram_, "uEmission"), 1, glm::value_ptr(emission));
         glUniform1i(U(meshProgram_, "uUnlit"), material.HasProperty("_TintColor") ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->id : whiteTexture_);
+        glBindTexture(GL_TEXTURE_2D, path.empty() ? whiteTexture_ : PictureOrMissing(path));
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    };
+    auto draw = [&](engine::MeshRenderer* renderer) {
+        static const engine::Material kDefault{};
+        const auto& materials = renderer->materials;
+        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE,
+                           glm::value_ptr(renderer->node()->localToWorld()));
         Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
         glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        drawMaterial(materials.empty() ? kDefault : materials.front(), mesh);
         ++stats_.meshes;
+        if (materials.size() < 2) return;
+        // Further materials lie over the first on the same surface (a blinking alert over a score panel):
+        // blended, passing where the first one wrote its depth, writing none of their own.
+        GLboolean depthWrites = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 1; i < materials.size(); ++i) {
+            const engine::Material& overlay = materials[i];
+            if (overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
+                continue;
+            drawMaterial(overlay, mesh);
+            ++stats_.overlays;
+        }
+        glDepthMask(depthWrites);
     };
     for (const auto& root : engine.roots()) {
         for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>()) {
             if (!renderer->enabled()) continue;
             const auto& materials = renderer->materials;
-            float alpha = materials.empty() ? 1.0f : materials.front().GetColor(materials.front().HasProperty("_TintColor") ? "_TintColor" : "_Color").a;
-            if (alpha < 0.999f) transparent.push_back({glm::length(renderer->node()->position() - cameraPosition), renderer});
-            else draw(renderer);
+            float alpha =
+                materials.empty()
+                    ? 1.0f
+                    : materials.front()
+                          .GetColor(materials.front().HasProperty("_TintColor") ? "_TintColor" : "_Color")
+                          .a;
+            if (alpha < 0.999f)
+                transparent.push_back({glm::length(renderer->node()->position() - cameraPosition), renderer});
+            else
+                draw(renderer);
         }
     }
-    std::sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     glDepthMask(GL_FALSE);
-    for (const auto& [distance, renderer] : transparent) draw(renderer);
+    for (const auto& [distance, renderer] : transparent)
+        draw(renderer);
 
     // Particles and trails as camera-facing quads.
     glm::vec3 right = camera->node()->right(), up = camera->node()->up();
@@ -556,6 +706,7 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glBindVertexArray(quad.vao);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glUniform1i(U(meshProgram_, "uUnlit"), 1);
+    glUniform1i(U(meshProgram_, "uRound"), 1);
     glUniform4f(U(meshProgram_, "uEmission"), 0, 0, 0, 0);
     auto billboard = [&](glm::vec3 at, float size, glm::vec4 color) {
         glm::mat4 model(1.0f);
@@ -579,13 +730,15 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
             const auto& points = trail->points();
             double now = engine.time().time;
             for (const auto& point : points) {
-                float fade = 1.0f - static_cast<float>(std::clamp((now - point.time) / std::max(trail->time, 1e-3f), 0.0, 1.0));
+                float fade = 1.0f - static_cast<float>(std::clamp(
+                                        (now - point.time) / std::max(trail->time, 1e-3f), 0.0, 1.0));
                 glm::vec4 c = trail->color;
                 c.a *= fade;
                 billboard(point.position, trail->width * (0.4f + 0.6f * fade), c);
             }
         }
     }
+    glUniform1i(U(meshProgram_, "uRound"), 0);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

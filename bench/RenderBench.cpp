@@ -1,0 +1,163 @@
+// Frames per second of the desktop window on a busy stage: the aim bot plays while every frame is drawn
+// at 540 x 960 into a hidden window. Run under a display; on Xvfb this measures Mesa's software renderer.
+#ifdef RR_HAVE_SDL
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/AudioComponents.h"
+#include "core/Common.h"
+#include "core/CoreComponents.h"
+#include "core/GameManager.h"
+#include "data/DataComponents.h"
+#include "data/GameDataBase.h"
+#include "engine/Engine.h"
+#include "engine/EngineComponents.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "lobby/LobbyComponents.h"
+#include "match/AimBot.h"
+#include "match/InGameManager.h"
+#include "match/MatchComponents.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "profile/Prefs.h"
+#include "profile/ProfileComponents.h"
+#include "profile/UserInfo.h"
+#include "shooting/ShootingComponents.h"
+#include "text/TextComponents.h"
+#include "ui/UiComponents.h"
+
+namespace {
+
+// Seven boards standing and moving on the desert range: one of the fullest stages of the data file.
+constexpr int kBusyStageIndex = 293;
+
+void RegisterAll() {
+    rr::engine::RegisterEngineComponents();
+    rr::ui::RegisterUiComponents();
+    rr::RegisterCoreComponents();
+    rr::RegisterTextComponents();
+    rr::RegisterAudioComponents();
+    rr::RegisterDataComponents();
+    rr::RegisterProfileComponents();
+    rr::RegisterLobbyComponents();
+    rr::RegisterShootingComponents();
+    rr::RegisterMatchComponents();
+}
+
+// A hidden window and a fresh engine over a temporary data folder, with stage `index` loaded.
+class WindowedStage {
+  public:
+    explicit WindowedStage(int index) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "riflerange-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) dir_ = made;
+        rr::engine::Paths::SetDataDir(dir_);
+        rr::engine::Log::SetPrintLevel(3);
+        RegisterAll();
+        rr::platform::SdlWindow::Options options;
+        options.visible = false;
+        if (!window_.Open(options, error_) || !renderer_.Initialise(error_)) return;
+        SDL_GL_SetSwapInterval(0);
+        engine_ = std::make_unique<rr::engine::Engine>();
+        engine_->input().SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
+        platform_ = std::make_unique<rr::platform::HeadlessPlatform>(*engine_);
+        bot_ = std::make_unique<rr::AimBot>(*platform_);
+        rr::Prefs::Initialize();
+        rr::GameDataBase::GetInstance()->LoadData();
+        rr::Common::mainUserInfo = std::make_shared<rr::UserInfo>();
+        rr::Common::mainUserInfo->currentStageIndex = index;
+        rr::GameManager::Instance()->gamePlayMode = rr::GamePlayMode::Single_Stage;
+        auto& stages = rr::GameDataBase::GetInstance()->stageDatase;
+        auto found = stages.find(index);
+        if (found == stages.end()) {
+            error_ = "no stage " + std::to_string(index);
+            return;
+        }
+        rr::Common::nowStageData = found->second;
+        if (!engine_->LoadScene(found->second->mapSceneName)) error_ = "the map scene did not load";
+    }
+    ~WindowedStage() {
+        bot_.reset();
+        platform_.reset();
+        engine_.reset();
+        rr::Common::mainUserInfo.reset();
+        rr::Common::nowStageData.reset();
+        rr::Common::InGmaeManager.reset();
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+
+    const std::string& error() const { return error_; }
+    // One frame as the window shows it: the bot's touches, the game's frame, the drawing, finished.
+    void Frame(bool step = true) {
+        if (step) bot_->Frame();
+        renderer_.Render(*engine_, window_.drawableWidth(), window_.drawableHeight());
+        glFinish();
+    }
+    bool Started() const {
+        rr::InGameManager* match = rr::Common::InGmaeManager.get();
+        return match != nullptr && match->isGameStart;
+    }
+    const rr::platform::GlRenderer& renderer() const { return renderer_; }
+    std::string Label() const {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::to_string(window_.drawableWidth()) + "x" + std::to_string(window_.drawableHeight()) +
+               " on " + (name != nullptr ? name : "?");
+    }
+
+  private:
+    std::filesystem::path dir_;
+    std::string error_;
+    rr::platform::SdlWindow window_;
+    rr::platform::GlRenderer renderer_;
+    std::unique_ptr<rr::engine::Engine> engine_;
+    std::unique_ptr<rr::platform::HeadlessPlatform> platform_;
+    std::unique_ptr<rr::AimBot> bot_;
+};
+
+void Report(benchmark::State& state, const WindowedStage& stage) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = stage.renderer().stats().meshes;
+    state.SetLabel(stage.Label());
+}
+
+// The stage being played: aiming through the scope, bullets in flight, boards reacting, popups.
+void BM_RenderBusyStagePlayed(benchmark::State& state) {
+    WindowedStage stage(kBusyStageIndex);
+    if (!stage.error().empty()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 600 && !stage.Started(); ++i)
+        stage.Frame();
+    for (auto _ : state)
+        stage.Frame();
+    Report(state, stage);
+}
+BENCHMARK(BM_RenderBusyStagePlayed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+// Drawing alone, the game standing still: what the renderer costs without the frame's logic.
+void BM_RenderBusyStageStill(benchmark::State& state) {
+    WindowedStage stage(kBusyStageIndex);
+    if (!stage.error().empty()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 600 && !stage.Started(); ++i)
+        stage.Frame();
+    for (auto _ : state)
+        stage.Frame(false);
+    Report(state, stage);
+}
+BENCHMARK(BM_RenderBusyStageStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+#endif

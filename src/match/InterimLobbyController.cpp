@@ -1,0 +1,76 @@
+#include "match/InterimLobbyController.h"
+
+#include <algorithm>
+
+#include "core/Common.h"
+#include "core/Format.h"
+#include "core/GameManager.h"
+#include "data/GameDataBase.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "profile/Prefs.h"
+#include "profile/UserInfo.h"
+#include "text/StringDatabase.h"
+#include "ui/Label.h"
+
+namespace rr {
+
+void InterimLobbyController::Reflect(engine::TypeBuilder<InterimLobbyController>& t) {
+    t.Field("levelLabel", &InterimLobbyController::levelLabel)
+        .Field("goldLabel", &InterimLobbyController::goldLabel)
+        .Field("stageLabel", &InterimLobbyController::stageLabel)
+        .Field("playButtonLabel", &InterimLobbyController::playButtonLabel);
+    t.Call("OnPlayStage", &InterimLobbyController::OnPlayStage)
+        .Call("UpdateUserInfo", &InterimLobbyController::UpdateUserInfo);
+}
+
+void InterimLobbyController::Start() {
+    GameDataBase* data = GameDataBase::GetInstance();
+    if (data->stageDatase.empty()) {
+        // Opened on its own, without the intro.
+        Prefs::Initialize();
+        data->LoadData();
+    }
+    if (!Common::mainUserInfo) {
+        Common::mainUserInfo = std::make_shared<UserInfo>();
+        Common::mainUserInfo->LoadData();
+    }
+    UpdateUserInfo();
+}
+
+const StageData* InterimLobbyController::OfferedStage() {
+    const auto& stages = GameDataBase::GetInstance()->stageDatase;
+    if (stages.empty() || !Common::mainUserInfo) return nullptr;
+    const int last = stages.rbegin()->first;
+    const int wanted = std::min(Common::mainUserInfo->currentStageIndex, last);
+    auto found = stages.find(wanted);
+    return found != stages.end() ? found->second.get() : nullptr;
+}
+
+void InterimLobbyController::UpdateUserInfo() {
+    const UserInfo* user = Common::mainUserInfo.get();
+    if (user == nullptr) return;
+    if (levelLabel) levelLabel->SetText("Lv " + std::to_string(user->level));
+    if (goldLabel) goldLabel->SetText(FormatInteger(user->gold, "#,##0"));
+    const StageData* stage = OfferedStage();
+    const std::string number = stage != nullptr ? std::to_string(stage->index + 1) : "-";
+    if (stageLabel) stageLabel->SetText(StringDatabase::GetString("UI_Lobby_Stage") + " " + number);
+    if (playButtonLabel)
+        playButtonLabel->SetText(StringDatabase::GetString("UI_StageInfo_Start") + " " + number);
+}
+
+void InterimLobbyController::OnPlayStage() {
+    const StageData* offered = OfferedStage();
+    if (offered == nullptr) {
+        engine::Log::Warning("InterimLobbyController: there is no stage to play");
+        return;
+    }
+    auto& stages = GameDataBase::GetInstance()->stageDatase;
+    Common::nowStageData = stages.at(offered->index);
+    GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
+    if (!engine::Engine::Current().LoadScene(offered->mapSceneName))
+        engine::Log::Error("InterimLobbyController: the map scene " + offered->mapSceneName +
+                           " cannot be loaded");
+}
+
+}  // namespace rr
