@@ -69,6 +69,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;  // inverse transpose of the model's 3 x 3, worked out once per mesh
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
@@ -76,7 +77,7 @@ out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(mat3(transpose(inverse(uModel))) * aNormal);
+    vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -657,8 +658,13 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     auto draw = [&](engine::MeshRenderer* renderer) {
         static const engine::Material kDefault{};
         const auto& materials = renderer->materials;
-        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE,
-                           glm::value_ptr(renderer->node()->localToWorld()));
+        const glm::mat4& model = renderer->node()->localToWorld();
+        const glm::mat3 linear(model);
+        // Scaled flat to nothing: nothing to see, and no normals to work out.
+        if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(U(meshProgram_, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
         Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
         glBindVertexArray(mesh.vao);
         drawMaterial(materials.empty() ? kDefault : materials.front(), mesh);
