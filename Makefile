@@ -33,7 +33,10 @@ fuzz: setup build/fuzz/build.ninja
 
 bench: setup build/release/build.ninja
 	cmake --build build/release --target rr_bench -j $(JOBS)
-	build/release/bench/rr_bench $(ARGS)
+	@# The drawing benchmarks need an X server: a virtual one when there is no display.
+	if [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then \
+	    xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/rr_bench $(ARGS); \
+	else build/release/bench/rr_bench $(ARGS); fi
 
 format:
 	find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

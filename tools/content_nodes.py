@@ -71,6 +71,25 @@ def comp(type_name, **fields):
     return c
 
 
+_STRINGS = None
+
+
+def caption(key):
+    """The English text of a string key: the fallback a localised label shows until the game's table is read.
+    An unknown key stops the generator, so content never names a key the table lacks."""
+    global _STRINGS
+    if _STRINGS is None:
+        _STRINGS = {row["StrKey"]: row for row in load_json("tools/strings/languageData.json")}
+    if key not in _STRINGS:
+        raise SystemExit("unknown string key: " + key + " (add it to tools/strings/text_*.py)")
+    return _STRINGS[key]["English"].replace("\\n", "\n")
+
+
+def localized(key):
+    """The component that gives a node's Label the string-table text of `key`."""
+    return comp("LocalizedLabel", key=key)
+
+
 def material(name, color=None, emission=None, texture=None, tint=None):
     m = {"name": name}
     colors = {}

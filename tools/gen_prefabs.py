@@ -8,7 +8,7 @@ item, the bullet hole, the hit and ready effects and the in-match popups.
 
 import sys
 
-from content_nodes import Writer, comp, load_json, material, mesh, node, solid
+from content_nodes import Writer, caption, comp, load_json, localized, material, mesh, node, solid
 
 # Ring colours from the outside in, two rings each; the second of a pair a shade apart so the line shows.
 RING_COLORS = [
@@ -177,10 +177,14 @@ def burst(name, color, count, speed, lifetime, size, cone, life):
         comp("AutoDestroyObject", delayTime=life)])
 
 
-def ui_label(name, text, size, color, position=(0, 0, 0), outline=True, depth=10, width=400, height=90):
-    return node(name, position, layer="UI", components=[
-        comp("Label", text=text, fontSize=size, color=list(color), outline=outline, outlineColor=[0, 0, 0, 1],
-             depth=depth, width=width, height=height)])
+def ui_label(name, text, size, color, position=(0, 0, 0), outline=True, depth=10, width=400, height=90, key=None):
+    # With `key` the label is a fixed caption in the player's language; the key's English is the fallback.
+    components = [
+        comp("Label", text=caption(key) if key is not None else text, fontSize=size, color=list(color),
+             outline=outline, outlineColor=[0, 0, 0, 1], depth=depth, width=width, height=height)]
+    if key is not None:
+        components.append(localized(key))
+    return node(name, position, layer="UI", components=components)
 
 
 def popup(name, children, tweens, life=1.4):
@@ -207,12 +211,12 @@ def popups(w):
     ], rise(60, 260), life=1.6))
 
     w.add("Prefabs/UI/MissShotPopup", popup("MissShotPopup", [
-        ui_label("MissLabel", "MISS", 88, (0.85, 0.85, 0.9, 1), depth=12)], rise(-40, 120)))
+        ui_label("MissLabel", None, 88, (0.85, 0.85, 0.9, 1), depth=12, key="UI_InGame_Miss")], rise(-40, 120)))
 
     dist = ui_label("ScoreLabel", "0", 80, (0.4, 1, 0.9, 1), depth=12)
     dist["children"] = [ui_label("ScoreLabelBG", "0", 80, (0, 0.2, 0.2, 1), (4, -4, 0), depth=11)]
     w.add("Prefabs/UI/ShootOffPointPopup", popup("ShootOffPointPopup", [
-        dist, ui_label("UnitLabel", "CM", 40, (0.4, 1, 0.9, 1), (0, -70, 0), depth=12)], rise(-40, 160)))
+        dist, ui_label("UnitLabel", None, 40, (0.4, 1, 0.9, 1), (0, -70, 0), depth=12, key="UI_InGame_ShootOffUnit")], rise(-40, 160)))
 
     # Placed in the world next to the bullet: a burst of red sparks and a badge that grows and fades.
     w.add("Prefabs/UI/HeadShotPopup", node("HeadShotPopup", components=[

@@ -9,7 +9,7 @@ wired to the scene's `InGameManager`.
 
 import sys
 
-from content_nodes import EYE_HEIGHT, Writer, comp, material, mesh, node, solid
+from content_nodes import EYE_HEIGHT, Writer, caption, comp, localized, material, mesh, node, solid
 
 UI = "UI Root"
 G = "@" + UI  # references into the interface start here
@@ -226,7 +226,12 @@ def sprite(name, sprite_name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1),
 
 
 def label(name, text="", position=(0, 0), size=28, color=(1, 1, 1, 1), w=300, h=50, depth=5, comps=None,
-          children=None, active=None, outline=True):
+          children=None, active=None, outline=True, key=None):
+    """A label; with `key` it is a fixed caption: LocalizedLabel gives it the player's language and `text` is
+    replaced by the key's English, kept as the fallback."""
+    if key is not None:
+        text = caption(key)
+        comps = [localized(key)] + (comps or [])
     c = [comp("Label", text=text, fontSize=size, color=list(color), width=w, height=h, depth=depth, outline=outline,
               outlineColor=[0, 0, 0, 0.8])]
     return node(name, (position[0], position[1], 0), layer="UI", components=c + (comps or []), children=children,
@@ -304,7 +309,7 @@ def single_mode_top():
              miniGame=path + "/MiniGame")], children=[
         panel_bg(690, 160),
         node("SingleMode", layer="UI", children=[
-            label("BestTitle", "BEST", (-250, 40), 24, (0.7, 0.85, 1, 1), w=150),
+            label("BestTitle", None, (-250, 40), 24, (0.7, 0.85, 1, 1), w=150, key="UI_TimeRace_BestScore"),
             label("BestScoreLabel", "0", (-250, 0), 34, w=200),
             now,
         ]),
@@ -376,10 +381,10 @@ def success_panel():
     return node("StageSuccessResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
         widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
         sprite("Window", "panel_cream", (0, 0), 640, 820, depth=1),
-        label("Title", "STAGE CLEAR", (0, 350), 52, (1, 0.75, 0.1, 1), w=560, h=70),
+        label("Title", None, (0, 350), 52, (1, 0.75, 0.1, 1), w=560, h=70, key="UI_Result_StageClear"),
         sprite("MedalSprite", "BronzeMedal", (0, 190), 200, 200, depth=4, comps=[pop_tween(0.5)],
                children=[sprite("WinRay", "win_ray", (0, 0), 360, 360, depth=3, active=False)]),
-        label("ScoreTitle", "SCORE", (-150, 50), 26, (0.3, 0.25, 0.2, 1), w=200, outline=False),
+        label("ScoreTitle", None, (-150, 50), 26, (0.3, 0.25, 0.2, 1), w=200, outline=False, key="UI_Result_Score"),
         label("ScoreLabel", "0", (110, 50), 44, (0.25, 0.15, 0.05, 1), w=260, outline=False),
         sprite("CoinIcon", "coin", (-150, -20), 56, 56, depth=3),
         label("PrizeLabel", "0", (110, -20), 40, (0.55, 0.35, 0, 1), w=260, outline=False),
@@ -400,7 +405,7 @@ def success_panel():
             sprite("Icon", "icon_video", (-110, 0), 48, 48, depth=4),
             label("RewardLabel", "x2", (30, 0), 32, w=180, depth=5)]),
         button("UnlockNewItem", "badge", "OnNewItemOpenButton", (250, 330), 70, 70, active=False, depth=8,
-               children=[label("Label", "NEW", (0, 0), 22, w=70, depth=9)]),
+               children=[label("Label", None, (0, 0), 20, w=160, depth=9, key="UI_Result_NewItem")]),
         result_buttons([
             button("HomeButton", "button", "OnResultConfirm", w=200, h=86, children=[
                 sprite("Icon", "icon_home", (0, 0), 54, 54, depth=4)]),
@@ -416,7 +421,7 @@ def fail_panel():
     return node("StageFailResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
         widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
         sprite("Window", "panel_cream", (0, 0), 640, 760, depth=1),
-        label("Title", "STAGE FAILED", (0, 320), 50, (0.85, 0.25, 0.2, 1), w=560, h=70),
+        label("Title", None, (0, 320), 50, (0.85, 0.25, 0.2, 1), w=560, h=70, key="UI_Result_StageFail"),
         label("ContinueDescLabel", "", (0, 200), 28, (0.25, 0.2, 0.15, 1), w=560, h=120, outline=False),
         node("BulletGroups", (0, 60, 0), layer="UI", children=[
             sprite("Icon", "bullet_icon", (-40, 0), 36, 96, depth=3),
@@ -442,12 +447,12 @@ def rush_panel():
     return node("RushResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
         widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
         sprite("Window", "panel_cream", (0, 0), 640, 720, depth=1),
-        label("Title", "TIME UP", (0, 290), 52, (1, 0.75, 0.1, 1), w=560, h=70),
+        label("Title", None, (0, 290), 52, (1, 0.75, 0.1, 1), w=560, h=70, key="UI_Result_Finish"),
         label("ScoreLabel", "0", (0, 170), 72, (0.25, 0.15, 0.05, 1), w=500, h=90, outline=False),
         node("BestScore", (0, 70, 0), layer="UI", components=[
             comp("Label", text="0", fontSize=34, color=[0.3, 0.3, 0.4, 1], width=400, height=50, depth=5)]),
         sprite("NewRecordMark", "badge", (220, 170), 90, 90, depth=6, active=False, comps=[pop_tween()],
-               children=[label("Label", "NEW", (0, 0), 26, w=90, depth=7)]),
+               children=[label("Label", None, (0, 0), 22, w=180, depth=7, key="UI_Result_NewRecord")]),
         sprite("CoinIcon", "coin", (-130, -40), 60, 60, depth=3),
         label("PrizeLabel", "0", (60, -40), 44, (0.55, 0.35, 0, 1), w=300, outline=False),
         result_buttons([
@@ -457,11 +462,11 @@ def rush_panel():
     ])
 
 
-def banner(name, text, position=(0, 150), size=72, color=(1, 0.85, 0.2, 1), comps=None, children=None,
+def banner(name, key, position=(0, 150), size=72, color=(1, 0.85, 0.2, 1), comps=None, children=None,
            active=False, w=620):
     kids = [sprite("Band", "white", (0, 0), 760, 130, (0, 0, 0, 0.45), depth=1)]
-    if text is not None:
-        kids.append(label("Label", text, (0, 0), size, color, w=w, h=100, depth=4))
+    if key is not None:
+        kids.append(label("Label", None, (0, 0), size, color, w=w, h=100, depth=4, key=key))
     return node(name, (position[0], position[1], 0), layer="UI", active=active,
                 components=[pop_tween()] + (comps or []), children=kids + (children or []))
 
@@ -525,12 +530,12 @@ def interface():
             sprite("BulletSprite", "bullet_1", (-80, 0), 70, 70, depth=3),
             label("BulletNameLabel", "", (35, 20), 22, w=150, h=34),
             label("BulletRemainCountLabel", "x0", (35, -18), 30, w=150, h=40)]),
-        label("Tutorial_1_EquipRifle_Desc", "Touch and hold the lower half to raise the rifle", (0, 330), 30,
-              (1, 1, 0.7, 1), w=640, h=90, active=False, comps=[pop_tween()]),
-        label("Tutorial_2_Aim_Desc", "Drag to move the sights onto the gold centre", (0, 330), 30, (1, 1, 0.7, 1),
-              w=640, h=90, active=False, comps=[pop_tween()]),
-        label("Tutorial_3_Shot_Desc", "Lift your finger to shoot", (0, 330), 34, (1, 1, 0.7, 1), w=640, h=90,
-              active=False, comps=[pop_tween()]),
+        label("Tutorial_1_EquipRifle_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=90, active=False,
+              comps=[pop_tween()], key="UI_Tutorial_EquipRifle"),
+        label("Tutorial_2_Aim_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=90, active=False,
+              comps=[pop_tween()], key="UI_Tutorial_Aim"),
+        label("Tutorial_3_Shot_Desc", None, (0, 330), 34, (1, 1, 0.7, 1), w=640, h=90, active=False,
+              comps=[pop_tween()], key="UI_Tutorial_Shot"),
     ])
     center = node("Center", layer="UI", children=[
         # The scope view: the gauge is shown while the rifle is up, so the sight and the mask ride on it.
@@ -543,14 +548,14 @@ def interface():
                comps=[comp("TweenAlpha", **{"from": 1, "to": 0.2}, duration=0.4, style="PingPong")]),
         banner("StartGroup", None, children=[
             label("StageNumberLabel", "1", (90, 0), 80, (1, 0.85, 0.2, 1), w=200, h=100, depth=4),
-            label("StageTitle", "STAGE", (-80, 0), 64, w=260, h=100, depth=4)]),
-        banner("ReadyLabel", "READY", comps=[comp("AutoDeactive", delayTime=1.7)]),
-        banner("GoLabel", "GO!", comps=[comp("AutoDeactive", delayTime=0.9)]),
+            label("StageTitle", None, (-80, 0), 64, w=260, h=100, depth=4, key="UI_InGame_Stage")]),
+        banner("ReadyLabel", "UI_InGame_Ready", comps=[comp("AutoDeactive", delayTime=1.7)]),
+        banner("GoLabel", "UI_InGame_Go", comps=[comp("AutoDeactive", delayTime=0.9)]),
         banner("LevelupGroup", None, (0, 250), children=[
-            label("Title", "LEVEL UP", (-60, 0), 56, w=360, h=90, depth=4),
+            label("Title", None, (-60, 0), 56, w=360, h=90, depth=4, key="UI_Result_LevelUp"),
             node("Level", (170, 0, 0), layer="UI", children=[
                 label("LevelLabel", "2", (0, 0), 64, (1, 0.85, 0.2, 1), w=140, h=90, depth=4)])]),
-        banner("MultiTurnTimeOut", "TIME OUT", color=(1, 0.4, 0.3, 1)),
+        banner("MultiTurnTimeOut", "UI_InGame_TimeOut", color=(1, 0.4, 0.3, 1)),
         banner("PlayerTurnGroup", None, (0, 260), children=[label("TurnLabel", "", (0, 0), 48, w=600, h=80, depth=4)]),
         banner("SetWinnerGroup", None, (0, 120), children=[
             label("TurnLabel", "", (0, 40), 44, w=600, h=60, depth=4),
@@ -558,10 +563,10 @@ def interface():
             label("Player2Name", "", (200, -20), 26, w=240, depth=4),
             label("Player1ScoreLabel", "0", (-200, -55), 34, w=200, depth=4),
             label("Player2ScoreLabel", "0", (200, -55), 34, w=200, depth=4)]),
-        banner("RivalTurnAlert", "RIVAL'S TURN", (0, -250), 48, (0.9, 0.9, 1, 1)),
+        banner("RivalTurnAlert", "UI_InGame_RivalTurn", (0, -250), 48, (0.9, 0.9, 1, 1)),
         node("ComboGroups", (0, 380, 0), layer="UI", active=False, components=[pop_tween()], children=[
             label("ComboLabel", "0", (0, 0), 60, (1, 0.5, 0.2, 1), w=200, h=80),
-            label("Title", "COMBO", (0, -50), 26, w=200)]),
+            label("Title", None, (0, -50), 26, w=200, key="UI_InGame_Combo")]),
         label("RifleRepairNoticeLabel", "", (0, 470), 28, (1, 0.7, 0.6, 1), w=640, h=80, active=False,
               comps=[pop_tween()]),
         label("RifleRepairCompleteNoticeLabel", "", (0, 470), 28, (0.7, 1, 0.7, 1), w=640, h=80, active=False,

@@ -150,7 +150,9 @@ struct FieldCodec<std::vector<V>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<V>::Read(out[i], j[i], ctx, error)) {
-                error = "[" + std::to_string(i) + "]: " + error;
+                std::string where(1, '[');
+                where.append(std::to_string(i)).append("]: ").append(error);
+                error = std::move(where);
                 return false;
             }
         }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "audio/AudioComponents.h"
 #include "core/CoreComponents.h"
+#include "core/Enums.h"
 #include "data/DataComponents.h"
 #include "engine/Animation.h"
 #include "engine/EngineComponents.h"
@@ -564,6 +567,179 @@ TEST_F(ContentTest, EveryStageOffersAnUnblockedCentreWithinItsDistances) {
         Frame();
         engine.resources().UnloadAll();
     }
+}
+
+// ---- captions: every fixed text in the content comes from the string table
+// ----------------------------------
+
+// One content node as the file writes it: its path from the file's root and its JSON object.
+struct ContentNode {
+    std::string path;
+    const nlohmann::json* json;
+};
+
+void CollectNodes(const nlohmann::json& node, const std::string& parent, std::vector<ContentNode>& out) {
+    if (!node.is_object()) return;
+    std::string path = parent.empty() ? node.value("name", "") : parent + "/" + node.value("name", "");
+    out.push_back({path, &node});
+    auto children = node.find("children");  // by reference: the nodes point into the document
+    if (children == node.end() || !children->is_array()) return;
+    for (const auto& child : *children)
+        CollectNodes(child, path, out);
+}
+
+std::vector<ContentNode> NodesOf(const nlohmann::json& document) {
+    std::vector<ContentNode> nodes;
+    if (document.contains("nodes")) {
+        for (const auto& root : document["nodes"])
+            CollectNodes(root, "", nodes);
+    } else {
+        CollectNodes(document, "", nodes);
+    }
+    return nodes;
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json& node, const std::string& type) {
+    auto components = node.find("components");
+    if (components == node.end() || !components->is_array()) return nullptr;
+    for (const auto& component : *components)
+        if (component.value("type", "") == type) return &component;
+    return nullptr;
+}
+
+// A text reads as words when it holds two letters in a row or any non-ASCII character (every script the game
+// shows beyond Latin); numbers, "x2", "+ 0", "00.00", "..." and markup colours do not.
+bool ReadsAsWords(const std::string& text) {
+    std::string plain = ui::Label::StripMarkup(text);
+    int run = 0;
+    for (unsigned char c : plain) {
+        if (c >= 0x80) return true;
+        run = std::isalpha(c) ? run + 1 : 0;
+        if (run >= 2) return true;
+    }
+    return false;
+}
+
+std::vector<fs::path> GameContentFiles() {
+    std::vector<fs::path> files = ContentFiles("Prefabs");
+    for (const fs::path& scene : ContentFiles("Scenes"))
+        files.push_back(scene);
+    return files;
+}
+
+TEST_F(ContentTest, CaptionTextsReadAsWordsOnlyWithTwoLettersOrAnotherScript) {
+    struct Case {
+        const char* text;
+        bool words;
+    } cases[] = {{"READY", true},          {"CM", true},     {"준비", true},
+                 {"[FFD040]GO![-]", true}, {"x2", false},    {"x0", false},
+                 {"+ 0", false},           {"00.00", false}, {"...", false},
+                 {"[FFD040]12[-]", false}, {"", false},      {"0/0", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadsAsWords(c.text), c.words) << c.text;
+}
+
+TEST_F(ContentTest, EveryCaptionKeyHasTextInAllSixteenLanguagesAndItsEnglishAsFallback) {
+    std::map<std::string, nlohmann::json> table;
+    for (const auto& row : Data().value("languageData", nlohmann::json::array()))
+        table[row.value("StrKey", "")] = row;
+    ASSERT_FALSE(table.empty());
+
+    std::set<std::string> keys;
+    for (const fs::path& file : GameContentFiles()) {
+        auto document = ReadJson(file);
+        ASSERT_TRUE(document) << file;
+        for (const ContentNode& node : NodesOf(*document)) {
+            const nlohmann::json* localized = ComponentOf(*node.json, "LocalizedLabel");
+            if (localized == nullptr) continue;
+            const std::string where = ResourcePathOf(file) + ": " + node.path;
+            const std::string key = localized->value("key", "");
+            keys.insert(key);
+            auto row = table.find(key);
+            if (row == table.end()) {
+                ADD_FAILURE() << where << ": key \"" << key << "\" is not in the string table";
+                continue;
+            }
+            for (int i = 0; i < static_cast<int>(LanguageType::Size); ++i) {
+                const std::string column = EnumName(static_cast<LanguageType>(i));
+                const auto text = row->second.find(column);
+                EXPECT_TRUE(text != row->second.end() && text->is_string() &&
+                            !text->get<std::string>().empty())
+                    << where << ": " << key << " has no " << column << " text";
+            }
+            const nlohmann::json* label = ComponentOf(*node.json, "Label");
+            ASSERT_NE(label, nullptr) << where << ": LocalizedLabel without a Label";
+            std::string english = row->second.value("English", "");
+            for (std::size_t at = english.find("\\n"); at != std::string::npos; at = english.find("\\n", at))
+                english.replace(at, 2, "\n");
+            EXPECT_EQ(label->value("text", ""), english)
+                << where << ": the fallback is not the key's English";
+        }
+    }
+    // The match banners, result panels, tutorial hints and popups all carry captions.
+    for (const char* key : {"UI_InGame_Ready", "UI_InGame_Go", "UI_Result_StageClear", "UI_Result_StageFail",
+                            "UI_Tutorial_EquipRifle", "UI_InGame_Miss"})
+        EXPECT_TRUE(keys.count(key)) << key << " is used by no caption";
+}
+
+TEST_F(ContentTest, NoLabelShowsAFixedCaptionOutsideTheStringTable) {
+    // Labels whose words are not a fixed caption. "Filled" ones are written by the code at run time, so the
+    // content must wire them to it; the rest are the game's name and developer-only screens.
+    enum class Why { Filled, GameName, Developer };
+    struct Exempt {
+        const char* file;  // resource path, or "*" for every map scene
+        const char* path;  // node path; a trailing '/' exempts the whole subtree
+        Why why;
+    };
+    const Exempt exempt[] = {
+        {"*", "UI Root/TopAnchor/MultiTurnInfoTop/Timmer/SetLabel", Why::Filled},
+        {"*", "UI Root/TopAnchor/MultiTurnInfoTop/OfflineTimmer/SetLabel", Why::Filled},
+        {"*", "UI Root/Center/DebugButtonGroups/", Why::Developer},
+        {"Scenes/1_Lobby", "UI Root/Center/LevelLabel", Why::Filled},
+        {"Scenes/1_Lobby", "UI Root/Center/StageLabel", Why::Filled},
+        {"Scenes/1_Lobby", "UI Root/Center/PlayStageButton/Label", Why::Filled},
+        {"Scenes/1_Lobby", "UI Root/Center/Title", Why::GameName},
+        {"Scenes/Demo", "UI Root/Title", Why::Developer},  // the renderer's demo scene, outside the game
+    };
+    auto isMapScene = [](const std::string& file) {
+        return std::any_of(kMapScenes.begin(), kMapScenes.end(),
+                           [&](const std::string& name) { return file == "Scenes/" + name; });
+    };
+    std::vector<int> used(std::size(exempt), 0);
+    int captions = 0;
+    for (const fs::path& path : GameContentFiles()) {
+        auto document = ReadJson(path);
+        ASSERT_TRUE(document) << path;
+        const std::string file = ResourcePathOf(path);
+        const std::string text = document->dump();
+        for (const ContentNode& node : NodesOf(*document)) {
+            const nlohmann::json* label = ComponentOf(*node.json, "Label");
+            if (label == nullptr || !ReadsAsWords(label->value("text", ""))) continue;
+            if (ComponentOf(*node.json, "LocalizedLabel") != nullptr) {
+                ++captions;
+                continue;
+            }
+            bool allowed = false;
+            for (std::size_t i = 0; i < std::size(exempt) && !allowed; ++i) {
+                const Exempt& e = exempt[i];
+                if (std::string(e.file) == "*" ? !isMapScene(file) : file != e.file) continue;
+                const std::string_view p = e.path;
+                allowed = p.back() == '/' ? node.path.rfind(p, 0) == 0 : node.path == p;
+                if (!allowed) continue;
+                ++used[i];
+                if (e.why == Why::Filled) {
+                    EXPECT_NE(text.find("\"@" + node.path + "\""), std::string::npos)
+                        << file << ": " << node.path
+                        << " is said to be filled by the code but nothing holds it";
+                }
+            }
+            EXPECT_TRUE(allowed) << file << ": " << node.path << " shows \"" << label->value("text", "")
+                                 << "\" without a LocalizedLabel";
+        }
+    }
+    EXPECT_GT(captions, 0);
+    for (std::size_t i = 0; i < std::size(exempt); ++i)
+        EXPECT_GT(used[i], 0) << "stale exemption " << exempt[i].file << ": " << exempt[i].path;
 }
 
 }  // namespace
