@@ -79,16 +79,7 @@ public:
 }  // namespace
 
 void RegisterAllComponents() {
-    engine::RegisterEngineComponents();
-    ui::RegisterUiComponents();
-    RegisterCoreComponents();
-    RegisterTextComponents();
-    RegisterAudioComponents();
-    RegisterDataComponents();
-    RegisterProfileComponents();
-    RegisterLobbyComponents();
-    RegisterShootingComponents();
-    RegisterMatchComponents();
+    RegisterGameComponents();
     engine::RegisterComponent<DemoSpinner>("DemoSpinner");
     engine::RegisterComponent<DemoReporter>("DemoReporter");
 }

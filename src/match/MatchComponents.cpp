@@ -1,7 +1,12 @@
 #include "match/MatchComponents.h"
 
+#include "audio/AudioComponents.h"
+#include "core/CoreComponents.h"
 #include "core/GameManager.h"
+#include "data/DataComponents.h"
+#include "engine/EngineComponents.h"
 #include "engine/TypeRegistry.h"
+#include "lobby/LobbyComponents.h"
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
@@ -15,6 +20,10 @@
 #include "match/TargetHPInTimeStageController.h"
 #include "match/TargetPointInTimeStageController.h"
 #include "platform/services/Advertising.h"
+#include "profile/ProfileComponents.h"
+#include "shooting/ShootingComponents.h"
+#include "text/TextComponents.h"
+#include "ui/UiComponents.h"
 
 namespace rr {
 
@@ -32,6 +41,19 @@ void RegisterMatchComponents() {
     engine::RegisterComponent<InGameManager>("InGameManager");
     engine::RegisterComponent<InterimLobbyController>("InterimLobbyController");
     GameManager::Links().hideBannerAdvert = [] { platform::Advertising::Get().HideBanner(); };
+}
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    ui::RegisterUiComponents();
+    RegisterCoreComponents();
+    RegisterTextComponents();
+    RegisterAudioComponents();
+    RegisterDataComponents();
+    RegisterProfileComponents();
+    RegisterLobbyComponents();
+    RegisterShootingComponents();
+    RegisterMatchComponents();
 }
 
 }  // namespace rr

@@ -6,4 +6,8 @@ namespace rr {
 // idempotent.
 void RegisterMatchComponents();
 
+// Every component type of the engine, the toolkit and the game, so any scene or prefab file can name them
+// (what the app and the whole-content tests register); idempotent.
+void RegisterGameComponents();
+
 }  // namespace rr

@@ -39,11 +39,7 @@ constexpr float kEyeHeight = 1.6f;
 class AnimatedContentTest : public EngineTest {
   protected:
     AnimatedContentTest() {
-        engine::RegisterEngineComponents();
-        RegisterCoreComponents();
-        RegisterDataComponents();
-        RegisterShootingComponents();
-        RegisterMatchComponents();
+        RegisterGameComponents();
     }
 
     struct Board {

@@ -54,15 +54,7 @@ const std::vector<std::string> kMapScenes = {"OutDoorStadiumMap", "InDoorStadium
 constexpr float kEyeHeight = 1.6f;
 
 void RegisterEverything() {
-    engine::RegisterEngineComponents();
-    ui::RegisterUiComponents();
-    RegisterCoreComponents();
-    RegisterDataComponents();
-    RegisterTextComponents();
-    RegisterAudioComponents();
-    RegisterLobbyComponents();
-    RegisterShootingComponents();
-    RegisterMatchComponents();
+    RegisterGameComponents();
 }
 
 std::optional<nlohmann::json> ReadJson(const fs::path& file) {

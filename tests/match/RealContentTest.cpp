@@ -32,16 +32,7 @@ class RealStage : public EngineTest {
   protected:
     RealStage() {
         engine::Paths::SetAssetsDir({});
-        engine::RegisterEngineComponents();
-        ui::RegisterUiComponents();
-        RegisterCoreComponents();
-        RegisterTextComponents();
-        RegisterAudioComponents();
-        RegisterDataComponents();
-        RegisterProfileComponents();
-        RegisterLobbyComponents();
-        RegisterShootingComponents();
-        RegisterMatchComponents();
+        RegisterGameComponents();
         Prefs::Initialize();
         GameDataBase::GetInstance()->LoadData();
         Common::mainUserInfo = std::make_shared<UserInfo>();

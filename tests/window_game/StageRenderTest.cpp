@@ -38,16 +38,7 @@ class StageRender : public EngineTest {
   protected:
     void SetUp() override {
         engine::Paths::SetAssetsDir({});
-        engine::RegisterEngineComponents();
-        ui::RegisterUiComponents();
-        RegisterCoreComponents();
-        RegisterTextComponents();
-        RegisterAudioComponents();
-        RegisterDataComponents();
-        RegisterProfileComponents();
-        RegisterLobbyComponents();
-        RegisterShootingComponents();
-        RegisterMatchComponents();
+        RegisterGameComponents();
         Prefs::Initialize();
         GameDataBase::GetInstance()->LoadData();
         Common::mainUserInfo = std::make_shared<UserInfo>();
