@@ -14,6 +14,30 @@ ASSETS = os.path.join(ROOT, "assets")
 # Board faces stand at the shooter's eye height, so a level aim along +z meets their centre.
 EYE_HEIGHT = 1.6
 
+# Corner insets (left, bottom, right, top, in picture pixels) of the rounded interface pictures: the clear
+# margin around each shape plus its corner radius, as tools/pictures/ui.py draws them. Sprites of these
+# pictures are nine-sliced so that a large panel keeps small, crisp corners.
+_PANEL_BORDER = [24, 24, 24, 24]  # 96 x 96, shape 4 px in, radius 20
+_BUTTON_BORDER = [32, 34, 32, 32]  # 192 x 80, shape 6 px in at the sides and top, 8 at the bottom, radius 26
+SLICE_BORDERS = {
+    "panel": _PANEL_BORDER,
+    "panel_dark": _PANEL_BORDER,
+    "panel_cream": _PANEL_BORDER,
+    "button": _BUTTON_BORDER,
+    "button_green": _BUTTON_BORDER,
+    "button_blue": _BUTTON_BORDER,
+    "button_disabled": _BUTTON_BORDER,
+    "button_down": [32, 34, 32, 36],  # pressed: the body starts 4 px lower
+    "lobbyButtonWhite": _BUTTON_BORDER,
+    "lobbyButtonWhite_down": [32, 34, 32, 36],
+}
+
+
+def slice_border(sprite_name):
+    """The nine-slice border of a picture, or None for one drawn stretched whole."""
+    border = SLICE_BORDERS.get(sprite_name)
+    return list(border) if border is not None else None
+
 
 def num(x):
     """Round a number for the files: integers stay integers, floats keep four decimals."""

@@ -9,7 +9,8 @@ wired to the scene's `InGameManager`.
 
 import sys
 
-from content_nodes import EYE_HEIGHT, Writer, caption, comp, localized, material, mesh, node, solid
+from content_nodes import (EYE_HEIGHT, Writer, caption, comp, localized, material, mesh, node, slice_border,
+                           solid)
 
 UI = "UI Root"
 G = "@" + UI  # references into the interface start here
@@ -220,6 +221,7 @@ def widget(name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1), depth=1, com
 
 def sprite(name, sprite_name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1), depth=2, comps=None,
            children=None, active=None, **extra):
+    extra.setdefault("border", slice_border(sprite_name))
     c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth, **extra)]
     return node(name, (position[0], position[1], 0), layer="UI", components=c + (comps or []), children=children,
                 active=active)
@@ -243,7 +245,8 @@ def button(name, sprite_name, call, position=(0, 0), w=200, h=80, text=None, chi
     kids = list(children or [])
     if text is not None:
         kids.append(label("Label", text, (0, 0), 28, w=w - 20, h=h - 10, depth=depth + 1))
-    c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth),
+    c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth,
+              border=slice_border(sprite_name)),
          comp("Button", onClickListener=listener if call else None, onClickCall=call or None)]
     return node(name, (position[0], position[1], 0), layer="UI", components=c, children=kids or None, active=active)
 

@@ -180,5 +180,54 @@ TEST_F(RendererTest, MissingPictureIsDrawnMagenta) {
     EXPECT_GT(p.b, 230);
 }
 
+TEST_F(RendererTest, SlicedPanelKeepsItsPictureCornersWhenLarge) {
+    RenderScene("SlicedPanel");
+    auto* window = Root("UI Root")->Find("Window")->GetComponent<ui::Sprite>();
+    ASSERT_NE(window, nullptr);
+    // The 600 x 800 panel is centred; its top-left corner sits at UI (-300, 400).
+    const float scale = static_cast<float>(width) / 720.0f;
+    auto at = [&](float right, float down) {
+        return Pixel(static_cast<int>(static_cast<float>(width) * 0.5f + (-300.0f + right) * scale),
+                     static_cast<int>(static_cast<float>(height) * 0.5f - (400.0f - down) * scale));
+    };
+    auto panel = [](glm::ivec4 p) { return p.r > 200 && p.b < 110; };
+    auto background = [](glm::ivec4 p) { return p.b > 150; };
+    struct Probe {
+        const char* what;
+        float right, down;
+        bool slicedPanel, wholePanel;
+    };
+    const Probe probes[] = {
+        {"just inside the rounded corner", 8, 8, false, false},
+        {"diagonally past the corner's curve", 40, 40, true, false},
+        {"a few units in from the left edge", 12, 400, true, false},
+        {"a few units down from the top edge", 300, 12, true, false},
+        {"middle", 300, 400, true, true},
+    };
+    for (const float border : {24.0f, 0.0f}) {
+        window->border = glm::vec4(border);
+        Render();
+        for (const Probe& probe : probes) {
+            const glm::ivec4 p = at(probe.right, probe.down);
+            const bool expected = border > 0.0f ? probe.slicedPanel : probe.wholePanel;
+            EXPECT_EQ(panel(p), expected)
+                << probe.what << " border " << border << " rgb " << p.r << "," << p.g << "," << p.b;
+            if (!expected) {
+                EXPECT_TRUE(background(p)) << probe.what << " border " << border;
+            }
+        }
+    }
+
+    // A horizontal fill still cuts across the whole sliced widget, not each piece.
+    window->border = glm::vec4(24.0f);
+    window->fillDirection = ui::FillDirection::Horizontal;
+    window->SetFillAmount(0.5f);
+    Render();
+    EXPECT_TRUE(panel(at(150, 400)));
+    EXPECT_TRUE(panel(at(290, 400)));
+    EXPECT_TRUE(background(at(310, 400)));
+    EXPECT_TRUE(background(at(588, 400))) << "the right edge piece is past the fill";
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -27,10 +27,11 @@ layout(location = 1) in vec2 aUv;
 uniform mat4 uProjection;
 uniform vec4 uRect;   // x, y, width, height in UI units
 uniform vec4 uUv;     // u0, v0, u1, v1
+uniform vec4 uFillRect;  // where this quad lies in its widget (x, y, width, height as shares), for the fill
 out vec2 vUv;
 out vec2 vLocal;
 void main() {
-    vLocal = aPos;
+    vLocal = uFillRect.xy + aPos * uFillRect.zw;
     vUv = mix(uUv.xy, uUv.zw, aUv);
     gl_Position = uProjection * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
 }
@@ -45,8 +46,19 @@ uniform vec4 uColor;
 uniform int uFillMode;
 uniform float uFillAmount;
 uniform int uFillInvert;
+uniform int uSliced;
 out vec4 fragColor;
+vec4 Picture() {
+    if (uSliced == 0) return texture(uTexture, vUv);
+    // A slice's edge and centre pieces squeeze the picture along the axis the picture does not vary on;
+    // taking the detail from the other axis keeps their rims as sharp as the corners beside them.
+    vec2 texels = vUv * vec2(textureSize(uTexture, 0));
+    float alongU = length(vec2(dFdx(texels.x), dFdy(texels.x)));
+    float alongV = length(vec2(dFdx(texels.y), dFdy(texels.y)));
+    return textureLod(uTexture, vUv, max(0.0, log2(max(min(alongU, alongV), 1e-6))));
+}
 void main() {
+    vec4 picture = Picture();  // before any discard, while every pixel's neighbours still give derivatives
     if (uFillMode == 1) {
         float x = uFillInvert == 1 ? 1.0 - vLocal.x : vLocal.x;
         if (x > uFillAmount) discard;
@@ -60,7 +72,7 @@ void main() {
         if (uFillInvert == 1) a = 1.0 - a;
         if (a > uFillAmount) discard;
     }
-    fragColor = texture(uTexture, vUv) * uColor;
+    fragColor = picture * uColor;
 }
 )";
 
@@ -322,10 +334,14 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
     glm::vec4 color = widget.FinalColor();
     if (color.a <= 0.0f) return;
     glUniform1i(U(uiProgram_, "uFillMode"), 0);
+    glUniform4f(U(uiProgram_, "uFillRect"), 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform1i(U(uiProgram_, "uSliced"), 0);
     if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
         const std::string path = sprite->ResourcePath();
         if (path.empty()) return;
-        const GLuint texture = PictureOrMissing(path);
+        const GpuTexture* picture = Texture(path);
+        if (picture == nullptr) ++stats_.missingTextures;
+        const GLuint texture = picture != nullptr ? picture->id : missingTexture_;
         int mode = 0;
         switch (sprite->fillDirection) {
             case ui::FillDirection::Horizontal:
@@ -345,7 +361,22 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
         glUniform1i(U(uiProgram_, "uFillMode"), mode);
         glUniform1f(U(uiProgram_, "uFillAmount"), sprite->fillAmount);
         glUniform1i(U(uiProgram_, "uFillInvert"), sprite->invert ? 1 : 0);
-        DrawQuad(rect, {0, 0, 1, 1}, color, texture);
+        if (picture != nullptr && sprite->Sliced() && r.width > 0.0f && r.height > 0.0f) {
+            const glm::vec2 size(static_cast<float>(picture->width), static_cast<float>(picture->height));
+            glUniform1i(U(uiProgram_, "uSliced"), 1);
+            for (const ui::SliceRect& piece : ui::NineSliceRects(r, size, sprite->border)) {
+                if (piece.dest.width <= 0.0f || piece.dest.height <= 0.0f) continue;
+                // The fill is measured across the whole widget, not each piece.
+                glUniform4f(U(uiProgram_, "uFillRect"), (piece.dest.x - r.x) / r.width,
+                            (piece.dest.y - r.y) / r.height, piece.dest.width / r.width,
+                            piece.dest.height / r.height);
+                DrawQuad({piece.dest.x, piece.dest.y, piece.dest.width, piece.dest.height}, piece.uv, color,
+                         texture);
+            }
+            glUniform1i(U(uiProgram_, "uSliced"), 0);
+        } else {
+            DrawQuad(rect, {0, 0, 1, 1}, color, texture);
+        }
         ++stats_.widgets;
     } else if (const auto* picture = dynamic_cast<const ui::TextureWidget*>(&widget)) {
         const engine::Texture* asset = picture->texture();
