@@ -37,19 +37,6 @@ namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-void RegisterAll() {
-    rr::engine::RegisterEngineComponents();
-    rr::ui::RegisterUiComponents();
-    rr::RegisterCoreComponents();
-    rr::RegisterTextComponents();
-    rr::RegisterAudioComponents();
-    rr::RegisterDataComponents();
-    rr::RegisterProfileComponents();
-    rr::RegisterLobbyComponents();
-    rr::RegisterShootingComponents();
-    rr::RegisterMatchComponents();
-}
-
 // A fresh engine over a temporary data folder with the shipped data, playing stage `index` of the data file.
 class StageRun {
   public:
@@ -58,7 +45,7 @@ class StageRun {
         if (char* made = mkdtemp(pattern.data())) dir_ = made;
         rr::engine::Paths::SetDataDir(dir_);
         rr::engine::Log::SetPrintLevel(3);
-        RegisterAll();
+        rr::RegisterGameComponents();
         engine_ = std::make_unique<rr::engine::Engine>();
         platform_ = std::make_unique<rr::platform::HeadlessPlatform>(*engine_);
         rr::Prefs::Initialize();

@@ -39,19 +39,6 @@ namespace {
 // Seven boards standing and moving on the desert range: one of the fullest stages of the data file.
 constexpr int kBusyStageIndex = 293;
 
-void RegisterAll() {
-    rr::engine::RegisterEngineComponents();
-    rr::ui::RegisterUiComponents();
-    rr::RegisterCoreComponents();
-    rr::RegisterTextComponents();
-    rr::RegisterAudioComponents();
-    rr::RegisterDataComponents();
-    rr::RegisterProfileComponents();
-    rr::RegisterLobbyComponents();
-    rr::RegisterShootingComponents();
-    rr::RegisterMatchComponents();
-}
-
 // A hidden window and a fresh engine over a temporary data folder, with stage `index` loaded.
 class WindowedStage {
   public:
@@ -60,7 +47,7 @@ class WindowedStage {
         if (char* made = mkdtemp(pattern.data())) dir_ = made;
         rr::engine::Paths::SetDataDir(dir_);
         rr::engine::Log::SetPrintLevel(3);
-        RegisterAll();
+        rr::RegisterGameComponents();
         rr::platform::SdlWindow::Options options;
         options.visible = false;
         if (!window_.Open(options, error_) || !renderer_.Initialise(error_)) return;

@@ -329,18 +329,20 @@ bool PlayerManager::EquipPose(float dt) {
     return true;
 }
 
+// The flash in front of the scope when the rifle is ready to fire.
+void PlayerManager::SpawnReadyEffect() {
+    if (!playerCamera) return;
+    const engine::Node* effect = Common::ResourceLoad("Prefabs/Effect/ReadyEffect").prefab;
+    if (effect == nullptr) return engine::Log::Warning("Not found ready effect: Prefabs/Effect/ReadyEffect");
+    engine::Node* copy = engine::Instantiate(*effect, playerCamera->node());
+    copy->SetLocalPosition(glm::vec3(0.0f, -1.5f, 1.0f));
+}
+
 void PlayerManager::CompleteEquip(bool fullReady) {
     PutRifleAt(equipPosition.get());
     playerState = PlayerActionState::FireReady;
     isMovePlayer = true;
-    if (playerCamera) {
-        if (const engine::Node* effect = Common::ResourceLoad("Prefabs/Effect/ReadyEffect").prefab) {
-            engine::Node* copy = engine::Instantiate(*effect, playerCamera->node());
-            copy->SetLocalPosition(glm::vec3(0.0f, -1.5f, 1.0f));
-        } else {
-            engine::Log::Warning("Not found ready effect: Prefabs/Effect/ReadyEffect");
-        }
-    }
+    SpawnReadyEffect();
     PlaySFX("std_shotready");
     if (!fullReady) return;
 
@@ -477,12 +479,7 @@ engine::Routine PlayerManager::ForceEquipWeaponDirection() {
     PutRifleAt(equipPosition.get());
     playerState = PlayerActionState::FireReady;
     isMovePlayer = true;
-    if (playerCamera) {
-        if (const engine::Node* effect = Common::ResourceLoad("Prefabs/Effect/ReadyEffect").prefab) {
-            engine::Node* copy = engine::Instantiate(*effect, playerCamera->node());
-            copy->SetLocalPosition(glm::vec3(0.0f, -1.5f, 1.0f));
-        }
-    }
+    SpawnReadyEffect();
     SetShown(SceneObject::warringAlertUI, false);
 }
 

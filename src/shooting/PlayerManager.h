@@ -96,6 +96,7 @@ class PlayerManager : public engine::Component {
     // Step 2 of the equip: the rifle between its lowered and raised poses. True once the clip has played out.
     bool EquipPose(float dt);
     // The rifle is up: pose, state, effect; `fullReady` adds what this phone's player sees and hears.
+    void SpawnReadyEffect();
     void CompleteEquip(bool fullReady);
     void StartReloadClips();
     void Aim(const engine::Touch& touch);

@@ -299,7 +299,10 @@ const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size
 void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     stats_ = {};
     glViewport(0, 0, width, height);
-    glClearColor(0.55f, 0.72f, 0.9f, 1.0f);
+    // One clear a frame, in the sky of the camera that looks (a plain sky without one).
+    engine::Camera* camera = engine::Camera::Main();
+    glm::vec4 sky = camera != nullptr ? camera->backgroundColor : glm::vec4(0.55f, 0.72f, 0.9f, 1.0f);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(engine, width, height);
     DrawScope(engine, width, height);
@@ -440,10 +443,8 @@ bool GlRenderer::InterfaceHasSprite(engine::Engine& engine, const std::string& s
     return false;
 }
 
-void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
-    engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr || width <= 0 || height <= 0 || !ScopeActive(*camera)) return;
-    stats_.scope = true;
+// Flat drawing over the scene (the scope and the interface): no depth, alpha blending, the quad program.
+void GlRenderer::BeginFlatPass() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -452,6 +453,13 @@ void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
     glBindVertexArray(quadVao_);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(U(uiProgram_, "uTexture"), 0);
+}
+
+void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr || width <= 0 || height <= 0 || !ScopeActive(*camera)) return;
+    stats_.scope = true;
+    BeginFlatPass();
     glUniform1i(U(uiProgram_, "uFillMode"), 0);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     glm::mat4 projection = glm::ortho(0.0f, w, 0.0f, h);
@@ -483,14 +491,7 @@ void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
 }
 
 void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
-    glBindVertexArray(quadVao_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(U(uiProgram_, "uTexture"), 0);
+    BeginFlatPass();
     (void)width;
     (void)height;
     for (const auto& rootNode : engine.roots()) {
@@ -649,8 +650,6 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr || height <= 0) return;
     glm::vec4 sky = camera->backgroundColor;
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glm::mat4 viewProjection =
         camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
         camera->ViewMatrix();

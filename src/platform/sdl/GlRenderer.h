@@ -72,6 +72,7 @@ class GlRenderer {
     const GpuTexture* Text(const std::string& text, int size, int outline);
     GpuTexture Upload(SDL_Surface* surface);
     void DrawScene(engine::Engine& engine, int width, int height);
+    void BeginFlatPass();
     void DrawInterface(engine::Engine& engine, int width, int height);
     bool ScopeActive(engine::Camera& camera);
     void DrawScope(engine::Engine& engine, int width, int height);
