@@ -10,7 +10,8 @@ std::string Usage() {
            "  --headless              run without a window (fixed frame steps)\n"
            "  --autoplay demo         play stage 1 with the aim bot and print what happens\n"
            "  --autoplay stage N      play stage N with the aim bot: each shot and the end\n"
-           "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the profile\n"
+           "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the "
+           "profile\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"
@@ -42,7 +43,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             options.hasWindowProbe = true;
         } else if (arg == "--autoplay") {
             if (!needValue(i, options.autoplay)) return false;
-            while (i + 1 < argc && argv[i + 1][0] != '-') options.autoplayArgs.emplace_back(argv[++i]);
+            while (i + 1 < argc && argv[i + 1][0] != '-')
+                options.autoplayArgs.emplace_back(argv[++i]);
         } else if (arg == "--data-dir") {
             if (!needValue(i, options.dataDir)) return false;
         } else if (arg == "--assets") {
@@ -57,8 +59,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
                 error = std::string(arg) + " needs a whole number, not " + value;
                 return false;
             }
-            if (arg == "--frames") options.frames = static_cast<int>(number);
-            else options.seed = static_cast<unsigned>(number);
+            if (arg == "--frames")
+                options.frames = static_cast<int>(number);
+            else
+                options.seed = static_cast<unsigned>(number);
         } else {
             error = "unknown option " + std::string(arg);
             return false;

@@ -1,32 +1,34 @@
 #include "app/Demo.h"
 #include "app/StagesAutoplay.h"
 
+#include "app/DataFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "audio/AudioComponents.h"
+#include "core/Common.h"
+#include "core/CoreComponents.h"
+#include "core/GameManager.h"
+#include "data/DataComponents.h"
+#include "data/GameDataBase.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
-#include "ui/UiComponents.h"
-#include "audio/AudioComponents.h"
-#include "core/CoreComponents.h"
-#include "data/DataComponents.h"
-#include "lobby/LobbyComponents.h"
-#include "profile/ProfileComponents.h"
-#include "text/TextComponents.h"
-#include "core/Common.h"
-#include "core/GameManager.h"
-#include "data/GameDataBase.h"
 #include "engine/Paths.h"
+#include "lobby/LobbyComponents.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/Prefs.h"
+#include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
 #include "shooting/ShootingComponents.h"
+#include "text/TextComponents.h"
+#include "ui/UiComponents.h"
 
 namespace rr::app {
 namespace {
@@ -38,15 +40,19 @@ using engine::WaitSeconds;
 
 // Turns its node at a steady rate.
 class DemoSpinner : public Component {
-public:
+  public:
     float degreesPerSecond = 90.0f;
-    static void Reflect(TypeBuilder<DemoSpinner>& t) { t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond); }
-    void Update() override { node()->Rotate(glm::vec3(0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f)); }
+    static void Reflect(TypeBuilder<DemoSpinner>& t) {
+        t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+    }
+    void Update() override {
+        node()->Rotate(glm::vec3(0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f));
+    }
 };
 
 // Tells, once a second of game time, where the target stands.
 class DemoReporter : public Component {
-public:
+  public:
     engine::Ref<engine::Node> target;
     int reports = 3;
     static void Reflect(TypeBuilder<DemoReporter>& t) {
@@ -54,7 +60,8 @@ public:
         t.Call("OnDemoEnd", &DemoReporter::OnDemoEnd);
     }
     void Start() override {
-        std::printf("demo: scene \"%s\" started with %d root nodes\n", engine::Engine::Current().activeSceneName().c_str(),
+        std::printf("demo: scene \"%s\" started with %d root nodes\n",
+                    engine::Engine::Current().activeSceneName().c_str(),
                     static_cast<int>(engine::Engine::Current().roots().size()));
         StartRoutine(Report());
     }
@@ -119,11 +126,6 @@ bool StartFirstScene(engine::Engine& engine, const Options&) {
     return true;
 }
 
-void UseScratchDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "riflerange-autoplay-XXXXXX").string();
-    if (char* dir = mkdtemp(pattern.data())) engine::Paths::SetDataDir(dir);
-}
-
 namespace {
 
 const char* EndStateName(StageEndState state) {
@@ -140,11 +142,11 @@ const char* EndStateName(StageEndState state) {
 // Plays one stage with the aim bot, printing each shot and the end.
 int PlayStage(const Options& options, int stageNumber) {
     RegisterAllComponents();
-    if (options.dataDir.empty()) UseScratchDataDir();
     engine::Engine engine;
     engine.random().Seed(options.seed);
     platform::HeadlessPlatform platform(engine);
     if (!StartStage(engine, stageNumber)) return 1;
+    PrintStoreNotices(engine);
     AimBot bot(platform, options.seed);
     bot.aimError = 0.01f;
     int shotNumber = 0;
@@ -170,6 +172,8 @@ int PlayStage(const Options& options, int stageNumber) {
         EndStateName(match->stageController->stageEndState), match->stageController->currentScore,
         stage.score0, stage.score0, stage.score1, stage.score2, shotNumber, engine.time().time,
         ended ? "" : " (stopped at the frame limit)");
+    PrintStoreNotices(engine);
+    if (int status = SaveStatus(engine)) return status;
     return ended ? 0 : 1;
 }
 

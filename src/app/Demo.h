@@ -17,9 +17,6 @@ void RegisterAllComponents();
 // Sets the session up for stage N (numbered from 1 as the player sees it) and loads its map scene.
 bool StartStage(engine::Engine& engine, int stageNumber);
 
-// A throwaway data folder, so that an autoplay never touches the player's own profile.
-void UseScratchDataDir();
-
 // Loads the scene the game opens with; false (with the reason printed) when it cannot.
 bool StartFirstScene(engine::Engine& engine, const Options& options);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/Demo.h"
 #include "core/Common.h"
 #include "core/EnumNames.h"
@@ -26,6 +27,9 @@ namespace rr::app {
 namespace {
 
 constexpr int kAttemptsPerStage = 3;
+
+int PlayStagesIn(engine::Engine& engine, platform::HeadlessPlatform& platform, const Options& options,
+                 int first, int last);
 
 bool ParseNumber(const std::string& text, int& out) {
     char* end = nullptr;
@@ -84,6 +88,17 @@ int PlayStages(const Options& options) {
     engine::Engine engine;
     engine.random().Seed(options.seed);
     platform::HeadlessPlatform platform(engine);
+    const int status = PlayStagesIn(engine, platform, options, first, last);
+    PrintStoreNotices(engine);
+    // A lost save outweighs how the stages went: the player must hear of it.
+    if (int saveStatus = SaveStatus(engine)) return saveStatus;
+    return status;
+}
+
+namespace {
+
+int PlayStagesIn(engine::Engine& engine, platform::HeadlessPlatform& platform, const Options& options,
+                 int first, int last) {
     Prefs::Initialize();
     GameDataBase* data = GameDataBase::GetInstance();
     data->LoadData();
@@ -94,6 +109,7 @@ int PlayStages(const Options& options) {
     }
     Common::mainUserInfo = std::make_shared<UserInfo>();
     Common::mainUserInfo->LoadData();  // may replace Common::mainUserInfo
+    PrintStoreNotices(engine);
     std::printf("profile: %s, level %d, %d gold, stage %d open\n", engine::Paths::DataDir().string().c_str(),
                 Common::mainUserInfo->level, Common::mainUserInfo->gold,
                 Common::mainUserInfo->currentStageIndex + 1);
@@ -179,5 +195,7 @@ int PlayStages(const Options& options) {
     std::printf("medals:%s\n", medals.c_str());
     return 0;
 }
+
+}  // namespace
 
 }  // namespace rr::app

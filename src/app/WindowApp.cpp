@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DataFolder.h"
 #include "app/Demo.h"
 #include "core/Common.h"
 #include "engine/Engine.h"
@@ -28,6 +29,10 @@ namespace rr::app {
 
 bool WindowSupported() {
     return true;
+}
+
+void ShowStartupError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rifle Range", text.c_str(), nullptr);
 }
 
 namespace {
@@ -62,7 +67,6 @@ bool WriteScreenshot(const platform::GlRenderer& renderer, int w, int h, const s
 int RunWindow(const Options& options) {
     RegisterAllComponents();
     const int autoplayStage = AutoplayStage(options);
-    if (autoplayStage > 0 && options.dataDir.empty()) UseScratchDataDir();
     engine::Engine engine;
     engine.random().Seed(options.seed);
     bool offscreen = !options.screenshot.empty();
@@ -123,6 +127,7 @@ int RunWindow(const Options& options) {
             }
             engine.Step(dt);
         }
+        ShowStoreNotices(engine);
         renderer.Render(engine, window.drawableWidth(), window.drawableHeight());
         ++frames;
         // F12 keeps a picture of the window in the working folder.
@@ -149,7 +154,8 @@ int RunWindow(const Options& options) {
         if (!WriteScreenshot(renderer, w, h, options.screenshot)) return 1;
         std::printf("screenshot: %s (%dx%d, %d frames)\n", options.screenshot.c_str(), w, h, frames);
     }
-    return 0;
+    PrintStoreNotices(engine);
+    return SaveStatus(engine);
 }
 
 #else
@@ -157,6 +163,8 @@ int RunWindow(const Options& options) {
 bool WindowSupported() {
     return false;
 }
+
+void ShowStartupError(const std::string&) {}
 
 int RunWindow(const Options&) {
     std::fprintf(stderr, "riflerange: this build has no window support\n");

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace rr::app {
@@ -9,5 +11,9 @@ int RunWindow(const Options& options);
 
 // Whether this build can open a window at all.
 bool WindowSupported();
+
+// Tells a player who started the game from a desktop why it will not start (a message box when there is a
+// display; the caller also prints it).
+void ShowStartupError(const std::string& text);
 
 }  // namespace rr::app

@@ -1,5 +1,7 @@
 #include "profile/SecurityPlayerPrefs.h"
 
+#include <algorithm>
+
 #include <openssl/evp.h>
 
 #include <array>
@@ -242,6 +244,22 @@ void SecurityPlayerPrefs::DeleteKey(std::string_view key) {
 
 bool SecurityPlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(EntryName(key));
+}
+
+std::vector<std::string> SecurityPlayerPrefs::ForeignEntries(std::span<const std::string_view> ownKeys) {
+    std::vector<std::string> own;
+    for (std::string_view key : ownKeys)
+        own.push_back(EntryName(key));
+    engine::Preferences& store = Store();
+    std::vector<std::string> foreign;
+    for (const std::string& name : store.Keys()) {
+        bool hashed = name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hashed || std::find(own.begin(), own.end(), name) != own.end()) continue;
+        std::string stored = store.GetString(name, "");
+        auto cipher = FromBase64(stored);
+        if (cipher && !cipher->empty() && cipher->size() % 16 == 0) foreign.push_back(name);
+    }
+    return foreign;
 }
 
 }  // namespace rr

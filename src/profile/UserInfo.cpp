@@ -110,7 +110,29 @@ void UserInfo::SaveData() {
     engine::Log::Info("Save complete. (userinfo)");
 }
 
+void UserInfo::SetAsideForeignProfiles() {
+    engine::Preferences& store = engine::Engine::Current().preferences();
+    const std::string_view own[] = {saveKey};
+    std::vector<std::string> foreign = SecurityPlayerPrefs::ForeignEntries(own);
+    if (foreign.empty()) return;
+    // A profile saved under other store keys would otherwise sit unseen while a new one is played.
+    std::filesystem::path aside = store.KeepDamagedCopy("other-keys");
+    if (aside.empty()) {
+        store.ProtectFile("a saved profile of another build could not be copied aside");
+    } else {
+        for (const std::string& name : foreign)
+            store.DeleteKey(name);
+        store.Save();
+    }
+    engine::Log::Error("The store holds " + std::to_string(foreign.size()) +
+                       " saved profile(s) written with other store keys; kept the store as " +
+                       (aside.empty() ? std::string("(no copy could be made)") : aside.string()));
+    store.AddNotice({engine::StoreNotice::Kind::UnreadableProfile,
+                     "a saved profile written with other store keys (another build of the game)", aside});
+}
+
 void UserInfo::LoadData() {
+    SetAsideForeignProfiles();
     std::string text;
     SecurityPlayerPrefs::Entry entry = SecurityPlayerPrefs::ReadString(saveKey, text);
     std::optional<UserInfo> loaded;
@@ -120,9 +142,16 @@ void UserInfo::LoadData() {
     if (!loaded) {
         if (entry != SecurityPlayerPrefs::Entry::Missing) {
             // The new profile is saved over the entry, so keep the old store for recovery by hand first.
-            auto aside = engine::Engine::Current().preferences().KeepDamagedCopy("profile");
+            engine::Preferences& store = engine::Engine::Current().preferences();
+            auto aside = store.KeepDamagedCopy("profile");
+            if (aside.empty()) store.ProtectFile("the unreadable saved profile could not be copied aside");
             engine::Log::Error("The saved profile could not be read; kept a copy as " + aside.string() +
                                " and started a new profile");
+            store.AddNotice({engine::StoreNotice::Kind::UnreadableProfile,
+                             entry == SecurityPlayerPrefs::Entry::Damaged
+                                 ? "the saved profile failed its check"
+                                 : "the saved profile could not be decoded",
+                             aside});
         }
         Init();
         engine::Log::Info("Load complete. (userinfo)");

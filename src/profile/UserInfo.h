@@ -54,6 +54,8 @@ class UserInfo {
     void Init();
     void SaveData();
     void LoadData();
+    // Keeps aside, and reports, profiles in the store that this build's keys can never open.
+    static void SetAsideForeignProfiles();
 
     float GetAddBulletSpeed() const;
     float GetAddReloadSpeed() const;
