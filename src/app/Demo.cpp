@@ -6,27 +6,28 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/AudioComponents.h"
+#include "core/Common.h"
+#include "core/CoreComponents.h"
+#include "core/GameManager.h"
+#include "data/DataComponents.h"
+#include "data/GameDataBase.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
-#include "ui/UiComponents.h"
-#include "audio/AudioComponents.h"
-#include "core/CoreComponents.h"
-#include "data/DataComponents.h"
-#include "lobby/LobbyComponents.h"
-#include "profile/ProfileComponents.h"
-#include "text/TextComponents.h"
-#include "core/Common.h"
-#include "core/GameManager.h"
-#include "data/GameDataBase.h"
 #include "engine/Paths.h"
+#include "lobby/LobbyComponents.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
+#include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "profile/Prefs.h"
+#include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
 #include "shooting/ShootingComponents.h"
+#include "text/TextComponents.h"
+#include "ui/UiComponents.h"
 
 namespace rr::app {
 namespace {
@@ -38,15 +39,19 @@ using engine::WaitSeconds;
 
 // Turns its node at a steady rate.
 class DemoSpinner : public Component {
-public:
+  public:
     float degreesPerSecond = 90.0f;
-    static void Reflect(TypeBuilder<DemoSpinner>& t) { t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond); }
-    void Update() override { node()->Rotate(glm::vec3(0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f)); }
+    static void Reflect(TypeBuilder<DemoSpinner>& t) {
+        t.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+    }
+    void Update() override {
+        node()->Rotate(glm::vec3(0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f));
+    }
 };
 
 // Tells, once a second of game time, where the target stands.
 class DemoReporter : public Component {
-public:
+  public:
     engine::Ref<engine::Node> target;
     int reports = 3;
     static void Reflect(TypeBuilder<DemoReporter>& t) {
@@ -54,7 +59,8 @@ public:
         t.Call("OnDemoEnd", &DemoReporter::OnDemoEnd);
     }
     void Start() override {
-        std::printf("demo: scene \"%s\" started with %d root nodes\n", engine::Engine::Current().activeSceneName().c_str(),
+        std::printf("demo: scene \"%s\" started with %d root nodes\n",
+                    engine::Engine::Current().activeSceneName().c_str(),
                     static_cast<int>(engine::Engine::Current().roots().size()));
         StartRoutine(Report());
     }
@@ -98,11 +104,7 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
         Common::mainUserInfo = std::make_shared<UserInfo>();
         Common::mainUserInfo->LoadData();
     }
-    // The stage is played as the player's frontier, so only the first stage is the tutorial.
-    Common::mainUserInfo->currentStageIndex = stageNumber - 1;
-    GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
-    Common::nowStageData = record->second;
-    if (!engine.LoadScene(record->second->mapSceneName)) {
+    if (!InterimLobbyController::PlayStage(engine, record->second)) {
         std::fprintf(stderr, "riflerange: the map scene \"%s\" of stage %d cannot be loaded\n",
                      record->second->mapSceneName.c_str(), stageNumber);
         return false;
@@ -111,7 +113,8 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
 }
 
 bool StartFirstScene(engine::Engine& engine, const Options&) {
-    if (StartStage(engine, 1)) return true;
+    // The lobby offers the player's own frontier; the profile is read there.
+    if (engine.LoadScene("1_Lobby")) return true;
     if (!engine.LoadScene("Demo")) {
         std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
         return false;

@@ -18,6 +18,7 @@
 #include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
 #include "shooting/ShootingComponents.h"
+#include "shooting/ShootingRules.h"
 #include "support/EngineTest.h"
 #include "text/TextComponents.h"
 #include "ui/Button.h"
@@ -120,6 +121,81 @@ TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
     EXPECT_EQ(engine.activeSceneName(), Common::nowStageData->mapSceneName);
     EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Single_Stage);
 }
+
+// The profile as a new run of the game would read it from the store.
+std::shared_ptr<UserInfo> ReadSavedProfile() {
+    Common::mainUserInfo = std::make_shared<UserInfo>();
+    Common::mainUserInfo->LoadData();
+    return Common::mainUserInfo;
+}
+
+TEST_F(RealStage, ReplayingAnEarlierStageKeepsTheSavedFrontier) {
+    // Stages 1 to 5 cleared and saved.
+    Common::mainUserInfo->currentStageIndex = 5;
+    Common::mainUserInfo->currentMedalTypes.assign(GameDataBase::GetInstance()->stageDatase.size(),
+                                                   MedalType::Size);
+    Common::mainUserInfo->SaveData();
+    ReadSavedProfile();
+    ASSERT_EQ(Common::mainUserInfo->currentStageIndex, 5);
+
+    ASSERT_TRUE(InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(1)));
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 5) << "starting stage 2 lowered the frontier";
+    AimBot bot(platform);
+    ASSERT_TRUE(bot.PlayToEnd(60 * 120));
+    ASSERT_EQ(Common::InGmaeManager->stageController->stageEndState, StageEndState::Success);
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 5);
+    EXPECT_EQ(ReadSavedProfile()->currentStageIndex, 5) << "the saved frontier dropped";
+}
+
+TEST_F(RealStage, PlainLaunchOffersThePlayersOwnFrontier) {
+    Common::mainUserInfo->currentStageIndex = 7;
+    Common::mainUserInfo->SaveData();
+    Common::mainUserInfo.reset();  // a new run: nothing in memory yet
+
+    ASSERT_TRUE(engine.LoadScene("1_Lobby"));
+    platform.Frame();
+    ASSERT_NE(Common::mainUserInfo, nullptr) << "the lobby reads the saved profile";
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 7);
+    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager.get() != nullptr; }, 60 * 5));
+    EXPECT_EQ(Common::nowStageData->index, 7);
+    EXPECT_EQ(ReadSavedProfile()->currentStageIndex, 7);
+}
+
+struct TutorialCase {
+    const char* name;
+    int frontier;
+    int stageIndex;
+    bool tutorial;
+};
+
+class StartedStage : public RealStage, public ::testing::WithParamInterface<TutorialCase> {};
+
+// Only a new player's stage 1 teaches; a stage started out of order plays as an ordinary stage.
+TEST_P(StartedStage, TutorialOnlyOnANewPlayersFirstStage) {
+    const TutorialCase c = GetParam();
+    Common::mainUserInfo->currentStageIndex = c.frontier;
+    ASSERT_TRUE(
+        InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(c.stageIndex)));
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            InGameManager* match = Common::InGmaeManager.get();
+            return match != nullptr && match->isGameStart;
+        },
+        60 * 10));
+    InGameManager* match = Common::InGmaeManager.get();
+    EXPECT_EQ(ShootingRules::IsTutorial(), c.tutorial);
+    EXPECT_EQ(ShootingRules::HasScopeTimeLimit(), !c.tutorial);
+    EXPECT_EQ(match->tutorial_1_EquipRifle_Desc->activeSelf(), c.tutorial);
+    EXPECT_EQ(match->exitButton->activeSelf(), !c.tutorial);
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, c.frontier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartedStage,
+                         ::testing::Values(TutorialCase{"NewPlayerStageOne", 0, 0, true},
+                                           TutorialCase{"NewPlayerStageFour", 0, 3, false},
+                                           TutorialCase{"ReturningPlayerStageOne", 5, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rr::test
