@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "audio/AudioComponents.h"
 #include "core/Common.h"
 #include "core/CoreComponents.h"
+#include "core/Format.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
 #include "data/GameDataBase.h"
@@ -14,12 +21,14 @@
 #include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
+#include "match/StageInfoTopInfoContainer.h"
 #include "profile/Prefs.h"
 #include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
 #include "shooting/ShootingComponents.h"
 #include "shooting/ShootingRules.h"
 #include "support/EngineTest.h"
+#include "text/StringDatabase.h"
 #include "text/TextComponents.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -196,6 +205,94 @@ INSTANTIATE_TEST_SUITE_P(Starts, StartedStage,
                                            TutorialCase{"NewPlayerStageFour", 0, 3, false},
                                            TutorialCase{"ReturningPlayerStageOne", 5, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RealStage, RushStageMissionSaysTheClockMustNotRunOutAndTheBannerNamesTheStage) {
+    std::shared_ptr<const StageData> rush;
+    for (const auto& [index, record] : GameDataBase::GetInstance()->stageDatase)
+        if (record && record->isRushMode && record->limitTime > 0 && !rush) rush = record;
+    ASSERT_NE(rush, nullptr) << "the content has no rush stage";
+    std::shared_ptr<const StageData> plain = GameDataBase::GetInstance()->stageDatase.at(1);
+    for (const auto& record : {rush, plain}) {
+        SCOPED_TRACE(record->stagePrefName);
+        Common::mainUserInfo->currentStageIndex = 299;
+        ASSERT_TRUE(InterimLobbyController::PlayStage(engine, record));
+        ASSERT_TRUE(platform.RunUntil(
+            [&] {
+                InGameManager* match = Common::InGmaeManager.get();
+                return match != nullptr && match->stageInfoTop && match->startGroup &&
+                       match->startGroup->activeSelf();
+            },
+            60 * 5));
+        InGameManager* match = Common::InGmaeManager.get();
+        const char* key = record == rush ? "UI_GetPointRush" : "UI_GetPoint";
+        EXPECT_EQ(match->stageInfoTop->missionLabel->GetText(),
+                  FormatText(StringDatabase::GetString(key), {record->score0}));
+        EXPECT_EQ(match->startGroup->GetComponentInChildren<ui::Label>(true)->GetText(),
+                  "STAGE " + std::to_string(record->index + 1));
+    }
+}
+
+// The code point that ends just before `at` in UTF-8 text, or 0 at the start.
+char32_t CodePointBefore(const std::string& text, std::size_t at) {
+    if (at == 0) return 0;
+    std::size_t start = at - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    char32_t cp = static_cast<unsigned char>(text[start]);
+    int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+    cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+    for (int i = 1; i <= extra; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[start + static_cast<std::size_t>(i)]) & 0x3F);
+    return cp;
+}
+
+char32_t CodePointAt(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return CodePointBefore(text, end);
+}
+
+// A letter of a script that writes spaces between words (Latin, Cyrillic, Thai, Devanagari, ...).
+bool IsLetter(char32_t cp) {
+    return (cp < 0x80 && std::isalpha(static_cast<int>(cp))) || (cp >= 0xC0 && cp != 0xD7 && cp < 0x2000);
+}
+
+TEST(StringTables, EveryLanguageSpacesANumberFromTheWordsAroundIt) {
+    std::ifstream file(std::filesystem::path(RR_ASSETS_DIR) / "Data" / "data.json");
+    ASSERT_TRUE(file) << "no data file";
+    const nlohmann::json data = nlohmann::json::parse(file);
+    // These write counters against the number ("3점", "第3关"), as they should.
+    const std::set<LanguageType> attached = {LanguageType::Korean, LanguageType::Japanese,
+                                             LanguageType::Chinese_Simplified,
+                                             LanguageType::Chinese_Traditional};
+    int checked = 0;
+    for (int language = 0; language < 16; ++language) {
+        const auto type = static_cast<LanguageType>(language);
+        if (attached.count(type) != 0) continue;
+        ASSERT_TRUE(StringDatabase::Initialize(data, type));
+        for (const auto& entry : data["languageData"]) {
+            const std::string key = entry["StrKey"].get<std::string>();
+            const std::string raw = StringDatabase::GetString(key);
+            if (raw.find("{0}") == std::string::npos) continue;
+            const std::string text = FormatText(raw, {7, 8, 9});
+            for (std::size_t at = text.find_first_of("789"); at != std::string::npos;
+                 at = text.find_first_of("789", at + 1)) {
+                const char32_t before = CodePointBefore(text, at);
+                const char32_t after = CodePointAt(text, at + 1);
+                // "x7" and "7x" are the multiplier, not a word.
+                EXPECT_FALSE(IsLetter(before) && before != U'x')
+                    << key << " in language " << language << ": \"" << text << "\"";
+                EXPECT_FALSE(IsLetter(after) && after != U'x')
+                    << key << " in language " << language << ": \"" << text << "\"";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    StringDatabase::Initialize(data);
+}
 
 }  // namespace
 }  // namespace rr::test
