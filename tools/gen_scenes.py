@@ -549,9 +549,9 @@ def interface():
                    sprite("Reticle", "scope_reticle", (0, 430), 560, 560, depth=2)]),
         sprite("WarringAlert", "warning_frame", (0, 0), 780, 1500, (1, 0.69, 0, 1), depth=10, active=False,
                comps=[comp("TweenAlpha", **{"from": 1, "to": 0.2}, duration=0.4, style="PingPong")]),
-        # One text for word and number ("UI_InGame_Stage"), so every language spaces them its own way.
+        # One text for word and number (the code writes "UI_InGame_Stage"), spaced as each language does.
         banner("StartGroup", None, children=[
-            label("StageNumberLabel", "STAGE 1", (0, 0), 72, (1, 0.85, 0.2, 1), w=520, h=100, depth=4)]),
+            label("StageNumberLabel", "1", (0, 0), 72, (1, 0.85, 0.2, 1), w=520, h=100, depth=4)]),
         banner("ReadyLabel", "UI_InGame_Ready", comps=[comp("AutoDeactive", delayTime=1.7)]),
         banner("GoLabel", "UI_InGame_Go", comps=[comp("AutoDeactive", delayTime=0.9)]),
         banner("LevelupGroup", None, (0, 250), children=[
