@@ -549,9 +549,9 @@ def interface():
                    sprite("Reticle", "scope_reticle", (0, 430), 560, 560, depth=2)]),
         sprite("WarringAlert", "warning_frame", (0, 0), 780, 1500, (1, 0.69, 0, 1), depth=10, active=False,
                comps=[comp("TweenAlpha", **{"from": 1, "to": 0.2}, duration=0.4, style="PingPong")]),
+        # One text for word and number (the code writes "UI_InGame_Stage"), spaced as each language does.
         banner("StartGroup", None, children=[
-            label("StageNumberLabel", "1", (90, 0), 80, (1, 0.85, 0.2, 1), w=200, h=100, depth=4),
-            label("StageTitle", None, (-80, 0), 64, w=260, h=100, depth=4, key="UI_InGame_Stage")]),
+            label("StageNumberLabel", "1", (0, 0), 72, (1, 0.85, 0.2, 1), w=520, h=100, depth=4)]),
         banner("ReadyLabel", "UI_InGame_Ready", comps=[comp("AutoDeactive", delayTime=1.7)]),
         banner("GoLabel", "UI_InGame_Go", comps=[comp("AutoDeactive", delayTime=0.9)]),
         banner("LevelupGroup", None, (0, 250), children=[

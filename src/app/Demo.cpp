@@ -20,6 +20,7 @@
 #include "lobby/LobbyComponents.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
+#include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -105,11 +106,7 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
         Common::mainUserInfo = std::make_shared<UserInfo>();
         Common::mainUserInfo->LoadData();
     }
-    // The stage is played as the player's frontier, so only the first stage is the tutorial.
-    Common::mainUserInfo->currentStageIndex = stageNumber - 1;
-    GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
-    Common::nowStageData = record->second;
-    if (!engine.LoadScene(record->second->mapSceneName)) {
+    if (!InterimLobbyController::PlayStage(engine, record->second)) {
         std::fprintf(stderr, "riflerange: the map scene \"%s\" of stage %d cannot be loaded\n",
                      record->second->mapSceneName.c_str(), stageNumber);
         return false;
@@ -118,7 +115,8 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
 }
 
 bool StartFirstScene(engine::Engine& engine, const Options&) {
-    if (StartStage(engine, 1)) return true;
+    // The lobby offers the player's own frontier; the profile is read there.
+    if (engine.LoadScene("1_Lobby")) return true;
     if (!engine.LoadScene("Demo")) {
         std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
         return false;

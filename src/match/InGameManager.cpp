@@ -66,8 +66,7 @@ bool IsSingle(GamePlayMode mode) {
 }
 
 bool IsTutorialStage() {
-    return Common::mainUserInfo && Common::mainUserInfo->currentStageIndex == 0 &&
-           Mode() == GamePlayMode::Single_Stage;
+    return ShootingRules::IsTutorial();
 }
 
 void SetButtonEnabled(ui::Button* button, bool enabled) {
@@ -531,9 +530,12 @@ void InGameManager::InitilaizeState() {
     switch (mode) {
         case GamePlayMode::Single_Stage:
             if (stageInfoTop) {
-                stageInfoTop->Initialize(FormatText(StringDatabase::GetString("UI_GetPoint"),
-                                                    {data != nullptr ? data->score0 : 0}),
-                                         data != nullptr ? data->limitBullet : 0);
+                // A rush stage that runs out of time fails whatever its score, so its mission says so.
+                const bool rush = data != nullptr && data->isRushMode && data->limitTime > 0;
+                stageInfoTop->Initialize(
+                    FormatText(StringDatabase::GetString(rush ? "UI_GetPointRush" : "UI_GetPoint"),
+                               {data != nullptr ? data->score0 : 0}),
+                    data != nullptr ? data->limitBullet : 0);
                 SetActive(stageInfoTop->node(), true);
             }
             break;
@@ -618,7 +620,8 @@ engine::Routine InGameManager::StartState() {
         if (mainPlayer) mainPlayer->ResetPlayer(limitBullet);
         if (Node* banner = startGroup.get()) {
             if (auto* label = banner->GetComponentInChildren<ui::Label>(true))
-                label->SetText(std::to_string((data != nullptr ? data->index : 0) + 1));
+                label->SetText(FormatText(StringDatabase::GetString("UI_InGame_Stage"),
+                                          {(data != nullptr ? data->index : 0) + 1}));
             match_ui::ReplayTweensInChildren(banner);
             SetActive(banner, true);
         }
@@ -731,14 +734,22 @@ void InGameManager::FlyBulletState() {
     if (warringAlertUI) SetActive(warringAlertUI->node(), false);
     match_ui::ReplayTweens(magzineInfoUI.get());
     PlayerManager* player = mainPlayer.get();
-    const int remain =
-        player != nullptr && player->equipGunController ? player->equipGunController->remainBulletCount : 0;
-    if (stageInfoTop && stageInfoTop->remainBulletLabel)
-        stageInfoTop->remainBulletLabel->SetText(std::to_string(remain));
-    if (Mode() == GamePlayMode::Single_Mini && singleModeInfoTop && singleModeInfoTop->remainBulletLabel)
-        singleModeInfoTop->remainBulletLabel->SetText(std::to_string(remain));
+    ShowRemainBullets(
+        player != nullptr && player->equipGunController ? player->equipGunController->remainBulletCount : 0);
     if (player != nullptr) player->isPlayerControl = false;
     if (stageController) stageController->AllStopMoveTarget(true);
+}
+
+void InGameManager::ShowRemainBullets(int count) {
+    const std::string text = std::to_string(count);
+    if (stageInfoTop && stageInfoTop->remainBulletLabel) stageInfoTop->remainBulletLabel->SetText(text);
+    if (Mode() == GamePlayMode::Single_Mini && singleModeInfoTop && singleModeInfoTop->remainBulletLabel)
+        singleModeInfoTop->remainBulletLabel->SetText(text);
+    // The magazine panel counts the same bullets: two counters that disagree would tell one lie.
+    if (Node* magazine = magzineInfoUI.get()) {
+        Node* label = magazine->Find("nowBullet");
+        match_ui::SetLabelText(label != nullptr ? label : magazine->FindDeep("nowBullet"), text);
+    }
 }
 
 engine::Routine InGameManager::ReachedBulletState() {
@@ -1128,8 +1139,7 @@ void InGameManager::ContinueStage() {
 
     if (PlayerManager* player = mainPlayer.get(); player != nullptr && player->equipGunController)
         player->equipGunController->remainBulletCount = Common::stageContinueAddBullet;
-    if (stageInfoTop && stageInfoTop->remainBulletLabel)
-        stageInfoTop->remainBulletLabel->SetText(std::to_string(Common::stageContinueAddBullet));
+    ShowRemainBullets(Common::stageContinueAddBullet);
     SetActive(stageFailResultGroup.get(), false);
     SetGameState(InGameFlowState::Wait);
     if (gameFlowState != InGameFlowState::End) SetActive(exitButton.get(), true);
@@ -1324,6 +1334,8 @@ void InGameManager::OnExitButton() {
 }
 
 void InGameManager::PauseForExitDialog() {
+    // Cancelling gives back only what the pause took: during a flight or the hit wait there is no control.
+    controlBeforeExitPause_ = mainPlayer && mainPlayer->isPlayerControl;
     if (mainPlayer) mainPlayer->isPlayerControl = false;
     engine::Time::SetTimeScale(0.0f);
     if (stageController) stageController->AllStopMoveTarget(true);
@@ -1333,7 +1345,7 @@ void InGameManager::PauseForExitDialog() {
 void InGameManager::OnExitButtonCancel() {
     if (exitPaused_) {
         exitPaused_ = false;
-        if (mainPlayer) mainPlayer->isPlayerControl = true;
+        if (mainPlayer) mainPlayer->isPlayerControl = controlBeforeExitPause_ && isGamePlaying;
         engine::Time::SetTimeScale(1.0f);
         if (stageController) stageController->AllStopMoveTarget(false);
     }
@@ -1590,10 +1602,8 @@ void InGameManager::HandleBackKey() {
 }
 
 void InGameManager::UpdateZoomGauge() {
-    UserInfo* user = Common::mainUserInfo.get();
-    const GamePlayMode mode = Mode();
-    const bool gauged = (user != nullptr && user->currentStageIndex != 0) ||
-                        mode == GamePlayMode::Single_Mini || mode == GamePlayMode::OfflineBattle;
+    // The gauge shows the scope time wherever that time runs down.
+    const bool gauged = ShootingRules::HasScopeTimeLimit();
     ui::Sprite* gauge = remainScopeTimeGameZoomUI.get();
     PlayerManager* player = mainPlayer.get();
     if (!gauged || gauge == nullptr || player == nullptr || player->zoomTime <= 0.0f) {
@@ -2052,7 +2062,7 @@ void InGameManager::OnViewBuyHelpItem() {
 }
 
 void InGameManager::OnViewBuyHelpItemCancel() {
-    if (mainPlayer) mainPlayer->isPlayerControl = true;
+    if (mainPlayer && isGamePlaying) mainPlayer->isPlayerControl = true;
     if (stageController) stageController->isRemainTimeStop = false;
 }
 
@@ -2072,7 +2082,8 @@ void InGameManager::OnCloseChangeItem() {
     equipmentView_.reset();
     if (PlayerManager* player = mainPlayer.get()) {
         player->ResetPlayerItem();
-        player->isPlayerControl = true;
+        // The end of the attempt closes the view too, and the result screen takes no shots.
+        if (isGamePlaying) player->isPlayerControl = true;
     }
     if (stageController) stageController->isRemainTimeStop = false;
     ResetItemButtonsInfo();

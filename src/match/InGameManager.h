@@ -261,6 +261,8 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Routine StartState();
     void WaitState();
     void FlyBulletState();
+    // The bullets left, on the top display and the magazine panel alike.
+    void ShowRemainBullets(int count);
     engine::Routine ReachedBulletState();
     void EndState();
 
@@ -304,6 +306,7 @@ class InGameManager : public engine::Component, public MatchHooks {
     std::vector<ZoomedObject> zoomedObjects_;
     bool zoomGaugeBlinking_ = false;
     bool exitPaused_ = false;
+    bool controlBeforeExitPause_ = false;
     bool resultRunning_ = false;
     bool leavingForScene_ = false;
     engine::Ref<engine::Node> equipmentView_;

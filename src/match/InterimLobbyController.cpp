@@ -54,7 +54,7 @@ void InterimLobbyController::UpdateUserInfo() {
     if (goldLabel) goldLabel->SetText(FormatInteger(user->gold, "#,##0"));
     const StageData* stage = OfferedStage();
     const std::string number = stage != nullptr ? std::to_string(stage->index + 1) : "-";
-    if (stageLabel) stageLabel->SetText(StringDatabase::GetString("UI_Lobby_Stage") + " " + number);
+    if (stageLabel) stageLabel->SetText(FormatText(StringDatabase::GetString("UI_InGame_Stage"), {number}));
     if (playButtonLabel)
         playButtonLabel->SetText(StringDatabase::GetString("UI_StageInfo_Start") + " " + number);
 }
@@ -65,12 +65,17 @@ void InterimLobbyController::OnPlayStage() {
         engine::Log::Warning("InterimLobbyController: there is no stage to play");
         return;
     }
-    auto& stages = GameDataBase::GetInstance()->stageDatase;
-    Common::nowStageData = stages.at(offered->index);
+    PlayStage(engine::Engine::Current(), GameDataBase::GetInstance()->stageDatase.at(offered->index));
+}
+
+bool InterimLobbyController::PlayStage(engine::Engine& engine,
+                                       const std::shared_ptr<const StageData>& stage) {
+    if (!stage) return false;
+    Common::nowStageData = stage;
     GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
-    if (!engine::Engine::Current().LoadScene(offered->mapSceneName))
-        engine::Log::Error("InterimLobbyController: the map scene " + offered->mapSceneName +
-                           " cannot be loaded");
+    if (engine.LoadScene(stage->mapSceneName)) return true;
+    engine::Log::Error("InterimLobbyController: the map scene " + stage->mapSceneName + " cannot be loaded");
+    return false;
 }
 
 }  // namespace rr

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/TypeRegistry.h"
@@ -30,6 +32,9 @@ class InterimLobbyController : public engine::Component {
 
     // The stage offered: the player's frontier, or the last stage once every stage is cleared.
     static const StageData* OfferedStage();
+    // Sets the session up for a numbered stage and loads its map scene (false when it cannot be loaded).
+    // The profile's frontier is left as it is: replaying an old stage never closes the later ones.
+    static bool PlayStage(engine::Engine& engine, const std::shared_ptr<const StageData>& stage);
 };
 
 }  // namespace rr

@@ -58,7 +58,12 @@ void ScoreGageContainer::Initialize() {
 }
 
 void ScoreGageContainer::RefreshLabel() {
-    if (scoreLabel) scoreLabel->SetText(FormatText("[FFB800FF]{0}[-]/{1}", {currentSocre, threeStarScore}));
+    if (!scoreLabel) return;
+    // Past the gold mark the score stands alone: "27/24" reads as a broken fraction.
+    if (currentSocre > threeStarScore)
+        scoreLabel->SetText(FormatText("[FFB800FF]{0}[-]", {currentSocre}));
+    else
+        scoreLabel->SetText(FormatText("[FFB800FF]{0}[-]/{1}", {currentSocre, threeStarScore}));
 }
 
 void ScoreGageContainer::AddScore(int addScore) {

@@ -10,6 +10,7 @@
 #include "profile/UserInfo.h"
 #include "shooting/GunBaseController.h"
 #include "shooting/PlayerManager.h"
+#include "shooting/ShootingRules.h"
 #include "shooting/TargetBoardBase.h"
 #include "shooting/TargetBoardContatiner.h"
 
@@ -56,9 +57,7 @@ engine::Routine StageControllerBase::ReadyGame() {
 }
 
 engine::Routine StageControllerBase::LogicUpdate() {
-    const bool tutorial = Common::mainUserInfo && Common::mainUserInfo->currentStageIndex == 0 &&
-                          GameManager::Instance()->gamePlayMode == GamePlayMode::Single_Stage;
-    if (tutorial) co_return;  // the tutorial stage has neither a clock nor random targets
+    if (ShootingRules::IsTutorial()) co_return;  // the tutorial stage has neither a clock nor random targets
     for (;;) {
         LogicStep();
         co_await engine::NextFrame();

@@ -230,6 +230,7 @@ void BulletController::FreeFlight(float dt) {
 
         // No hole on a board that comes back.
         HitBoard(piece, hit->point, container, !rebuild && !group);
+        hittedPosition = hit->point;
 
         if (container != nullptr && weak) {
             // Through the board: the search goes on from the struck piece.
@@ -268,7 +269,6 @@ void BulletController::HitBoard(engine::Node* piece, const glm::vec3& point, Tar
             engine::Log::Warning(std::string("Not found bullet hole: ") + kBulletHolePath);
         }
     }
-    hittedPosition = point;
 
     const engine::Node* effect = container != nullptr && container->targetHitEffect
                                      ? container->targetHitEffect.get()

@@ -19,6 +19,7 @@
 #include "shooting/GunBaseController.h"
 #include "shooting/MatchHooks.h"
 #include "shooting/ShootingRules.h"
+#include "ui/UiInput.h"
 
 namespace rr {
 
@@ -44,6 +45,12 @@ void SetTutorialSphereShown(bool shown) {
 
 void Relay() {
     if (MatchHooks* hooks = MatchHooks::Current()) hooks->RelayLeftButtons();
+}
+
+// A touch that lands on an interface button belongs to the button (the item buttons sit in the lower half).
+bool OnInterfaceButton(const engine::Touch& touch) {
+    const ui::UiInput& ui = ui::UiInput::Get();
+    return ui.PressedButton(touch.fingerId) != nullptr || ui.HitTest(touch.position) != nullptr;
 }
 
 void PlaySFX(const std::string& name, bool loop = false) {
@@ -279,7 +286,7 @@ void PlayerManager::ManualUpdate() {
                   (touch->phase == engine::TouchPhase::Ended || touch->phase == engine::TouchPhase::Canceled);
     bool held = touch != nullptr && !wentUp;
     if (touch != nullptr && touch->phase == engine::TouchPhase::Began &&
-        touch->position.y < static_cast<float>(input.screenHeight()) * 0.5f) {
+        touch->position.y < static_cast<float>(input.screenHeight()) * 0.5f && !OnInterfaceButton(*touch)) {
         isTouchDragStart = true;
         touchStartPoz = touch->position;
     }
@@ -292,8 +299,10 @@ void PlayerManager::ManualUpdate() {
         Release(wentUp);
     }
 
-    if (input.GetKeyDown(engine::Key::Space)) isContiShoot = true;
-    if (input.GetKeyUp(engine::Key::Space)) isContiShoot = false;
+    // The fire key lets go of a raised rifle: it fires exactly where lifting the finger would.
+    if (input.GetKeyDown(engine::Key::Space) && isTouchDragStart &&
+        playerState == PlayerActionState::FireReady)
+        Release(true);
 }
 
 void PlayerManager::StartReloadClips() {

@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/GameManager.h"
+#include "data/StageData.h"
 #include "engine/Resources.h"
 #include "profile/Prefs.h"
 #include "profile/UserInfo.h"
@@ -32,13 +33,16 @@ bool IsTwoPlayerMode(GamePlayMode mode) {
 }
 
 bool IsTutorial() {
+    // A fresh profile started on a later stage (from the command line) plays it as an ordinary stage.
+    const bool firstStage = !Common::nowStageData || Common::nowStageData->index == 0;
     return Common::mainUserInfo != nullptr && Common::mainUserInfo->currentStageIndex == 0 &&
-           CurrentMode() == GamePlayMode::Single_Stage;
+           CurrentMode() == GamePlayMode::Single_Stage && firstStage;
 }
 
 bool HasScopeTimeLimit() {
     GamePlayMode mode = CurrentMode();
     bool freshProfile = Common::mainUserInfo != nullptr && Common::mainUserInfo->currentStageIndex == 0;
+    if (mode == GamePlayMode::Single_Stage) freshProfile = IsTutorial();
     return !freshProfile || mode == GamePlayMode::Single_Mini || mode == GamePlayMode::OfflineBattle;
 }
 

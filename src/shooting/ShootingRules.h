@@ -16,7 +16,7 @@ GamePlayMode CurrentMode();
 bool IsSingleMode(GamePlayMode mode);     // Single_Stage, Single_Mode, Single_Mini
 bool IsOnlineMode(GamePlayMode mode);     // Multi_1 … Multi_5
 bool IsTwoPlayerMode(GamePlayMode mode);  // the online modes and OfflineBattle
-// The first stage of a new player: the main profile has cleared nothing and plays a numbered stage.
+// The first stage of a new player: the main profile has cleared nothing and plays stage 1.
 bool IsTutorial();
 // Whether the scope time counts down: not on a fresh profile, except in the mini game and the offline battle.
 bool HasScopeTimeLimit();

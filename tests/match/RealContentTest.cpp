@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "audio/AudioComponents.h"
 #include "core/Common.h"
 #include "core/CoreComponents.h"
+#include "core/Format.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
 #include "data/GameDataBase.h"
@@ -14,11 +21,14 @@
 #include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
+#include "match/StageInfoTopInfoContainer.h"
 #include "profile/Prefs.h"
 #include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
 #include "shooting/ShootingComponents.h"
+#include "shooting/ShootingRules.h"
 #include "support/EngineTest.h"
+#include "text/StringDatabase.h"
 #include "text/TextComponents.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -119,6 +129,169 @@ TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
     EXPECT_EQ(Common::nowStageData->index, 2);
     EXPECT_EQ(engine.activeSceneName(), Common::nowStageData->mapSceneName);
     EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Single_Stage);
+}
+
+// The profile as a new run of the game would read it from the store.
+std::shared_ptr<UserInfo> ReadSavedProfile() {
+    Common::mainUserInfo = std::make_shared<UserInfo>();
+    Common::mainUserInfo->LoadData();
+    return Common::mainUserInfo;
+}
+
+TEST_F(RealStage, ReplayingAnEarlierStageKeepsTheSavedFrontier) {
+    // Stages 1 to 5 cleared and saved.
+    Common::mainUserInfo->currentStageIndex = 5;
+    Common::mainUserInfo->currentMedalTypes.assign(GameDataBase::GetInstance()->stageDatase.size(),
+                                                   MedalType::Size);
+    Common::mainUserInfo->SaveData();
+    ReadSavedProfile();
+    ASSERT_EQ(Common::mainUserInfo->currentStageIndex, 5);
+
+    ASSERT_TRUE(InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(1)));
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 5) << "starting stage 2 lowered the frontier";
+    AimBot bot(platform);
+    ASSERT_TRUE(bot.PlayToEnd(60 * 120));
+    ASSERT_EQ(Common::InGmaeManager->stageController->stageEndState, StageEndState::Success);
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 5);
+    EXPECT_EQ(ReadSavedProfile()->currentStageIndex, 5) << "the saved frontier dropped";
+}
+
+TEST_F(RealStage, PlainLaunchOffersThePlayersOwnFrontier) {
+    Common::mainUserInfo->currentStageIndex = 7;
+    Common::mainUserInfo->SaveData();
+    Common::mainUserInfo.reset();  // a new run: nothing in memory yet
+
+    ASSERT_TRUE(engine.LoadScene("1_Lobby"));
+    platform.Frame();
+    ASSERT_NE(Common::mainUserInfo, nullptr) << "the lobby reads the saved profile";
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 7);
+    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager.get() != nullptr; }, 60 * 5));
+    EXPECT_EQ(Common::nowStageData->index, 7);
+    EXPECT_EQ(ReadSavedProfile()->currentStageIndex, 7);
+}
+
+struct TutorialCase {
+    const char* name;
+    int frontier;
+    int stageIndex;
+    bool tutorial;
+};
+
+class StartedStage : public RealStage, public ::testing::WithParamInterface<TutorialCase> {};
+
+// Only a new player's stage 1 teaches; a stage started out of order plays as an ordinary stage.
+TEST_P(StartedStage, TutorialOnlyOnANewPlayersFirstStage) {
+    const TutorialCase c = GetParam();
+    Common::mainUserInfo->currentStageIndex = c.frontier;
+    ASSERT_TRUE(
+        InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(c.stageIndex)));
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            InGameManager* match = Common::InGmaeManager.get();
+            return match != nullptr && match->isGameStart;
+        },
+        60 * 10));
+    InGameManager* match = Common::InGmaeManager.get();
+    EXPECT_EQ(ShootingRules::IsTutorial(), c.tutorial);
+    EXPECT_EQ(ShootingRules::HasScopeTimeLimit(), !c.tutorial);
+    EXPECT_EQ(match->tutorial_1_EquipRifle_Desc->activeSelf(), c.tutorial);
+    EXPECT_EQ(match->exitButton->activeSelf(), !c.tutorial);
+    EXPECT_EQ(Common::mainUserInfo->currentStageIndex, c.frontier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartedStage,
+                         ::testing::Values(TutorialCase{"NewPlayerStageOne", 0, 0, true},
+                                           TutorialCase{"NewPlayerStageFour", 0, 3, false},
+                                           TutorialCase{"ReturningPlayerStageOne", 5, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RealStage, RushStageMissionSaysTheClockMustNotRunOutAndTheBannerNamesTheStage) {
+    std::shared_ptr<const StageData> rush;
+    for (const auto& [index, record] : GameDataBase::GetInstance()->stageDatase)
+        if (record && record->isRushMode && record->limitTime > 0 && !rush) rush = record;
+    ASSERT_NE(rush, nullptr) << "the content has no rush stage";
+    std::shared_ptr<const StageData> plain = GameDataBase::GetInstance()->stageDatase.at(1);
+    for (const auto& record : {rush, plain}) {
+        SCOPED_TRACE(record->stagePrefName);
+        Common::mainUserInfo->currentStageIndex = 299;
+        ASSERT_TRUE(InterimLobbyController::PlayStage(engine, record));
+        ASSERT_TRUE(platform.RunUntil(
+            [&] {
+                InGameManager* match = Common::InGmaeManager.get();
+                return match != nullptr && match->stageInfoTop && match->startGroup &&
+                       match->startGroup->activeSelf();
+            },
+            60 * 5));
+        InGameManager* match = Common::InGmaeManager.get();
+        const char* key = record == rush ? "UI_GetPointRush" : "UI_GetPoint";
+        EXPECT_EQ(match->stageInfoTop->missionLabel->GetText(),
+                  FormatText(StringDatabase::GetString(key), {record->score0}));
+        EXPECT_EQ(match->startGroup->GetComponentInChildren<ui::Label>(true)->GetText(),
+                  "STAGE " + std::to_string(record->index + 1));
+    }
+}
+
+// The code point that ends just before `at` in UTF-8 text, or 0 at the start.
+char32_t CodePointBefore(const std::string& text, std::size_t at) {
+    if (at == 0) return 0;
+    std::size_t start = at - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    char32_t cp = static_cast<unsigned char>(text[start]);
+    int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+    cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+    for (int i = 1; i <= extra; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[start + static_cast<std::size_t>(i)]) & 0x3F);
+    return cp;
+}
+
+char32_t CodePointAt(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return CodePointBefore(text, end);
+}
+
+// A letter of a script that writes spaces between words (Latin, Cyrillic, Thai, Devanagari, ...).
+bool IsLetter(char32_t cp) {
+    return (cp < 0x80 && std::isalpha(static_cast<int>(cp))) || (cp >= 0xC0 && cp != 0xD7 && cp < 0x2000);
+}
+
+TEST(StringTables, EveryLanguageSpacesANumberFromTheWordsAroundIt) {
+    std::ifstream file(std::filesystem::path(RR_ASSETS_DIR) / "Data" / "data.json");
+    ASSERT_TRUE(file) << "no data file";
+    const nlohmann::json data = nlohmann::json::parse(file);
+    // These write counters against the number ("3점", "第3关"), as they should.
+    const std::set<LanguageType> attached = {LanguageType::Korean, LanguageType::Japanese,
+                                             LanguageType::Chinese_Simplified,
+                                             LanguageType::Chinese_Traditional};
+    int checked = 0;
+    for (int language = 0; language < 16; ++language) {
+        const auto type = static_cast<LanguageType>(language);
+        if (attached.count(type) != 0) continue;
+        ASSERT_TRUE(StringDatabase::Initialize(data, type));
+        for (const auto& entry : data["languageData"]) {
+            const std::string key = entry["StrKey"].get<std::string>();
+            const std::string raw = StringDatabase::GetString(key);
+            if (raw.find("{0}") == std::string::npos) continue;
+            const std::string text = FormatText(raw, {7, 8, 9});
+            for (std::size_t at = text.find_first_of("789"); at != std::string::npos;
+                 at = text.find_first_of("789", at + 1)) {
+                const char32_t before = CodePointBefore(text, at);
+                const char32_t after = CodePointAt(text, at + 1);
+                // "x7" and "7x" are the multiplier, not a word.
+                EXPECT_FALSE(IsLetter(before) && before != U'x')
+                    << key << " in language " << language << ": \"" << text << "\"";
+                EXPECT_FALSE(IsLetter(after) && after != U'x')
+                    << key << " in language " << language << ": \"" << text << "\"";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    StringDatabase::Initialize(data);
 }
 
 }  // namespace

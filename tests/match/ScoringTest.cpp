@@ -156,6 +156,22 @@ TEST_F(Scoring, OneBigHitLightsSeveralStars) {
     EXPECT_FLOAT_EQ(gauge->scoreProgress->GetValue(), 1.0f);
 }
 
+TEST_F(Scoring, ScoreGaugeShowsAScorePastTheGoldMarkWithoutAFraction) {
+    BuildScene();
+    struct Case {
+        int total;
+        const char* text;
+    };
+    // The gold mark of the fixture stage is 30.
+    for (const Case& c :
+         {Case{29, "[FFB800FF]29[-]/30"}, Case{30, "[FFB800FF]30[-]/30"}, Case{37, "[FFB800FF]37[-]"}}) {
+        SCOPED_TRACE(c.total);
+        gauge->Initialize();
+        gauge->AddScore(c.total);
+        EXPECT_EQ(gauge->scoreLabel->GetText(), c.text);
+    }
+}
+
 TEST_F(Scoring, ScoreGaugePlacesTheStarsAlongTheBarByTheirThresholds) {
     BuildScene();
     EXPECT_EQ(gauge->scoreLabel->GetText(), "[FFB800FF]0[-]/30");

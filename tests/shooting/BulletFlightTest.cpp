@@ -145,6 +145,21 @@ TEST_F(BulletFlight, ReplayedShotIsScoredAtItsLandingPointWithoutWind) {
     EXPECT_TRUE(bullet->node()->IsChildOf(board));
 }
 
+TEST_F(BulletFlight, ReplayedShotKeepsItsGivenLandingPointAsTheHitPoint) {
+    // The duel's shoot-off measures from the point the rival sent: the local ray meets the face 0.4 units
+    // further on, and that point must not replace it.
+    MakeRoundBoard("NormalCircleTarget_Rival", glm::vec3(6.0f, 0.0f, 10.0f), StandardRings());
+    BulletController* bullet = MakeBullet(glm::vec3(6.0f, 0.0f, 0.0f), MakeFollowCamera());
+    const glm::vec3 sent(0.25f, 0.1f, 9.6f);
+    bullet->ShotBullet(glm::vec3(0.0f, 0.0f, 30.0f), 0.0f, glm::vec3(0.0f), false, sent);
+    ASSERT_TRUE(platform.RunUntil([&] { return !match.arrivals.empty(); }, 600));
+    EXPECT_EQ(match.arrivals[0].addScore, 8);
+    const glm::vec3 expected = sent + glm::vec3(6.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(bullet->hittedPosition.x, expected.x, 1e-5f);
+    EXPECT_NEAR(bullet->hittedPosition.y, expected.y, 1e-5f);
+    EXPECT_NEAR(bullet->hittedPosition.z, expected.z, 1e-5f) << "not the face the local ray struck";
+}
+
 TEST_F(BulletFlight, PieceZeroScoresZeroInFreeFlightButIsAMissWhenReplayed) {
     const std::vector<Ring> zeroBoard = {{0, 0.5f}};
     {

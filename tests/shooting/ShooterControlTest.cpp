@@ -189,5 +189,55 @@ TEST_F(ShooterControl, TutorialReleaseCountsOnlyOnTheTenRing) {
     }
 }
 
+TEST_F(ShooterControl, SpaceFiresOnlyWhereLettingGoWould) {
+    struct Case {
+        const char* name;
+        int frontier;
+        glm::vec3 board;
+        bool raise;  // hold until the rifle is up (else press during the equip)
+        bool fires;
+    };
+    const Case cases[] = {
+        {"tutorial, aim off the ring", 0, glm::vec3(3.0f, 1.0f, 10.0f), true, false},
+        {"tutorial, aim on the 10 ring", 0, glm::vec3(0.0f, 1.0f, 10.0f), true, true},
+        {"rifle still coming up", 5, glm::vec3(0.0f, 1.0f, 10.0f), false, false},
+        {"rifle up", 5, glm::vec3(3.0f, 1.0f, 10.0f), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        match.Clear();
+        Common::mainUserInfo->currentStageIndex = c.frontier;
+        engine::Node* board = MakeRoundBoard("Board", c.board, StandardRings());
+        SetUpShooter(5);
+        if (c.raise) {
+            ASSERT_TRUE(RaiseRifle());
+            Frames(5);
+        } else {
+            platform.TouchDown(glm::vec2(270.0f, 200.0f));
+            Frames(4);
+            ASSERT_EQ(player->playerState, PlayerActionState::Equip);
+        }
+        platform.PressKey(engine::Key::Space);
+        Frames(3);
+        EXPECT_EQ(match.Flights(), c.fires ? 1 : 0);
+        EXPECT_EQ(gun->remainBulletCount, c.fires ? 4 : 5) << "a bullet spent without a launch";
+        EXPECT_NE(player->playerState, PlayerActionState::Wait) << "the key never lowers the rifle";
+        platform.TouchUp(glm::vec2(270.0f, 200.0f));
+        Frames(3);
+        EXPECT_LE(match.Flights(), 1) << "letting go after the key fires no second shot";
+        engine.DestroyImmediate(player->node());
+        engine.DestroyImmediate(board);
+    }
+}
+
+TEST_F(ShooterControl, SpaceWithTheRifleDownDoesNothing) {
+    SetUpShooter(5);
+    platform.PressKey(engine::Key::Space);
+    Frames(30);
+    EXPECT_EQ(player->playerState, PlayerActionState::Wait);
+    EXPECT_EQ(match.Flights(), 0);
+    EXPECT_EQ(gun->remainBulletCount, 5);
+}
+
 }  // namespace
 }  // namespace rr::test
