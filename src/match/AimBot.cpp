@@ -22,6 +22,9 @@ constexpr float kStep = 0.02f;               // physics step the flight runs in
 constexpr float kCruiseStep = 30.0f * 0.6f;  // units per second once clear of the muzzle
 constexpr float kMuzzle = 2.0f;
 constexpr float kCorrectionPerFrame = 0.3f;  // share of the aim error taken out each frame
+// The aim steers by what the screen shows; once the mark sits on the point to a small part of a pixel, a
+// player would let go, even where the camera's slight offset from the muzzle leaves a few millimetres.
+constexpr float kSettledPixels = 0.05f;
 
 glm::vec3 PieceCenter(engine::Node& piece) {
     if (auto* collider = piece.GetComponent<engine::Collider>())
@@ -222,7 +225,8 @@ void AimBot::Think(InGameManager& match) {
             glm::vec2 offset(error.x * degreesPerPixel * kCorrectionPerFrame / perPixelX,
                              error.y * degreesPerPixel * kCorrectionPerFrame / perPixelY);
             finger_ = glm::clamp(start_ + offset, glm::vec2(1.0f), glm::vec2(width - 1.0f, height - 1.0f));
-            settledFrames_ = worldError < settleTolerance ? settledFrames_ + 1 : 0;
+            const bool onMark = worldError < settleTolerance || glm::length(error) < kSettledPixels;
+            settledFrames_ = onMark ? settledFrames_ + 1 : 0;
             const bool outOfTime = ShootingRules::HasScopeTimeLimit() && player->remainZoomTime < 1.0f;
             if (settledFrames_ >= 3 || outOfTime || phaseFrames_ > 60 * 12) {
                 finger_ = start_;  // hold still for the release
