@@ -124,12 +124,14 @@ engine::Node* AimBot::ChooseTarget(const InGameManager& match) const {
 
 glm::vec3 AimBot::PickAimPoint(const InGameManager& match, engine::Node& piece) {
     glm::vec3 offset(0.0f);
-    if (aimError > 0.0f) {
+    if (aimError > 0.0f || aimErrorPerUnit > 0.0f) {
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const glm::vec3 toCenter = PieceCenter(piece) - match.mainPlayer->node()->position();
         const float angle = unit(random_) * 6.2831853f;
-        const float radius = aimError * std::sqrt(unit(random_));
+        const float reach = aimError + aimErrorPerUnit * glm::length(toCenter);
+        const float radius = reach * std::sqrt(unit(random_));
         // In the plane facing the shooter.
-        const glm::vec3 toPiece = glm::normalize(PieceCenter(piece) - match.mainPlayer->node()->position());
+        const glm::vec3 toPiece = glm::normalize(toCenter);
         glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), toPiece));
         if (!std::isfinite(side.x)) side = glm::vec3(1.0f, 0.0f, 0.0f);
         const glm::vec3 up = glm::cross(toPiece, side);
@@ -207,7 +209,7 @@ void AimBot::Think(InGameManager& match) {
             if (leadWind) {
                 const float keep =
                     1.0f - (Common::mainUserInfo ? Common::mainUserInfo->GetDecreaseWindPower() : 0.0f);
-                target -= PredictDrift(match.windVector * 2.0f * keep, depth);
+                target -= PredictDrift(match.windVector * 2.0f * keep, depth) * windLeadShare;
             }
             aimPoint_ = target;
             const glm::vec3 aimed = origin + forward * depth;

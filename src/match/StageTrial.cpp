@@ -18,8 +18,8 @@
 
 namespace rr {
 
-StageTrial PlayStageTrial(platform::HeadlessPlatform& platform, int index, std::uint32_t seed, float aimError,
-                          int maxFrames) {
+StageTrial PlayStageTrial(platform::HeadlessPlatform& platform, int index, std::uint32_t seed,
+                          const TrialAim& aim, int maxFrames) {
     StageTrial trial;
     trial.index = index;
     trial.seed = seed;
@@ -40,7 +40,9 @@ StageTrial PlayStageTrial(platform::HeadlessPlatform& platform, int index, std::
     if (!engine.LoadScene(found->second->mapSceneName)) return trial;
 
     AimBot bot(platform, seed);
-    bot.aimError = aimError;
+    bot.aimError = aim.error;
+    bot.aimErrorPerUnit = aim.errorPerUnit;
+    bot.windLeadShare = aim.windLeadShare;
     double startedAt = -1.0;
     for (int frame = 0; frame < maxFrames; ++frame) {
         bot.Frame();

@@ -25,12 +25,16 @@ struct StageTrial {
     bool timedOut = false;     // the stage clock ran out
 };
 
-// The aim error `--autoplay` plays with: world units around the aim point.
-inline constexpr float kTrialAimError = 0.01f;
+// How the bot aims: by default as `--autoplay` plays (a 1 cm error, the wind read in full).
+struct TrialAim {
+    float error = 0.01f;         // world units around the aim point
+    float errorPerUnit = 0.0f;   // more error per unit of distance to the piece
+    float windLeadShare = 1.0f;  // share of the wind's drift allowed for
+};
 
 // Sets the session up for stage `index` on the platform's engine, loads its map scene and lets the aim bot
 // play it to the result. Loads the data tables when the engine has none; replaces Common::mainUserInfo.
 StageTrial PlayStageTrial(platform::HeadlessPlatform& platform, int index, std::uint32_t seed,
-                          float aimError = kTrialAimError, int maxFrames = 60 * 60 * 10);
+                          const TrialAim& aim = {}, int maxFrames = 60 * 60 * 10);
 
 }  // namespace rr

@@ -1,7 +1,8 @@
 // rr_balance: the aim bot plays numbered stages headless and writes one CSV row per attempt, for the
 // balance report (tools/balance_report.py runs several of these side by side and draws the plots).
 //
-//     rr_balance --stages 1-300 --seeds 3 [--out FILE] [--aim-error 0.01] [--assets DIR]
+//     rr_balance --stages 1-300 --seeds 3 [--out FILE] [--assets DIR]
+//                [--aim-error 0.01] [--aim-error-per-metre 0] [--wind-lead 1]
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ struct Args {
     int first = 1;  // stage numbers as the player sees them
     int last = 300;
     int seeds = 3;
-    float aimError = rr::kTrialAimError;
+    rr::TrialAim aim;
     std::string out;
     std::string assets;
 };
@@ -36,6 +37,14 @@ bool ParseInt(const std::string& text, int& value) {
     const long parsed = std::strtol(text.c_str(), &end, 10);
     if (end == text.c_str() || *end != '\0' || parsed < 1 || parsed > 100000) return false;
     value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseFloat(const char* text, float most, float& value) {
+    char* end = nullptr;
+    const float parsed = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !(parsed >= 0.0f) || parsed > most) return false;
+    value = parsed;
     return true;
 }
 
@@ -51,6 +60,7 @@ bool ParseRange(const std::string& text, int& first, int& last) {
 
 const char* Usage() {
     return "usage: rr_balance [--stages A-B] [--seeds N] [--out FILE] [--aim-error E] [--assets DIR]\n"
+           "                  [--aim-error-per-metre E] [--wind-lead SHARE]\n"
            "  plays stages A to B (numbered from 1) with seeds 1 to N and writes one CSV row per attempt\n";
 }
 
@@ -67,9 +77,11 @@ bool Parse(int argc, char** argv, Args& args) {
         } else if (arg == "--assets" && hasValue) {
             args.assets = argv[++i];
         } else if (arg == "--aim-error" && hasValue) {
-            char* end = nullptr;
-            args.aimError = std::strtof(argv[++i], &end);
-            if (*end != '\0' || !(args.aimError >= 0.0f) || args.aimError > 10.0f) return false;
+            if (!ParseFloat(argv[++i], 10.0f, args.aim.error)) return false;
+        } else if (arg == "--aim-error-per-metre" && hasValue) {
+            if (!ParseFloat(argv[++i], 1.0f, args.aim.errorPerUnit)) return false;
+        } else if (arg == "--wind-lead" && hasValue) {
+            if (!ParseFloat(argv[++i], 2.0f, args.aim.windLeadShare)) return false;
         } else {
             return false;
         }
@@ -129,7 +141,7 @@ int main(int argc, char** argv) {
                 rr::platform::HeadlessPlatform platform(engine);
                 rr::Prefs::Initialize();
                 const rr::StageTrial trial =
-                    rr::PlayStageTrial(platform, number - 1, static_cast<std::uint32_t>(seed), args.aimError);
+                    rr::PlayStageTrial(platform, number - 1, static_cast<std::uint32_t>(seed), args.aim);
                 const rr::StageData& stage = *rr::GameDataBase::GetInstance()->stageDatase.at(number - 1);
                 const std::string medal =
                     trial.medal == rr::MedalType::Size ? "None" : std::string(rr::EnumName(trial.medal));
