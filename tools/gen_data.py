@@ -40,8 +40,10 @@ Tuning rules (p = index / 299):
                  (the drift at the far board stays under 3 m with the stage's strongest wind)
   bullets        3 (<10), 4 (<40), 5 (<100), 6 (<170), 7 (<240), 8; boss +3; group at least group size + 1
   timed          from stage 13: slots 4, 13, 15 (not slot 4 before stage 20); the clock fits the usual
-                 bullet count at 8 s + flight per shot (rounded up to 5 s) and the magazine holds 3 more
+                 bullet count at 8 s + flight per shot (17 s + flight on moving boards; rounded up to 5 s)
+                 and the magazine holds 3 more
   rush           slots 9 and 18 from stage 20: the clock fits every bullet at 6.5 s + flight per shot + 6 s
+                 (17 s + flight on moving boards): a rush stage that times out is lost whatever its score
   thresholds     from the shots N the stage allows: bronze/silver/gold = 50/65/80 % of 10 x N
                  (moving, random, rush, boss 45/60/75 %); always bronze < silver < gold <= max points
   gold reward    gold medal (100 + 10 x index) x (timed 1.15, random 1.2, rush 1.25, boss 1.5);
@@ -81,6 +83,16 @@ FLIGHT_SPEED = 30.0 * 0.6
 PHYSICS_STEP = 0.02
 WIND_DRIFT = 0.002
 POST_SHOT_WAIT = 2.0  # seconds the match waits after a bullet lands
+
+
+# Seconds a shot takes besides its flight: raising the rifle, aiming and the wait after the bullet lands.
+# A moving board is tracked until it crosses the mark, which takes a steady shooter about twice as long.
+SHOT_SECONDS = {"timed": 8.0, "rush": 6.5}
+MOVING_SHOT_SECONDS = 17.0
+
+
+def shot_seconds(kind, clock):
+    return MOVING_SHOT_SECONDS if kind == "moving" else SHOT_SECONDS[clock]
 
 
 def round_to(value, step):
@@ -400,12 +412,13 @@ def build_stage(index):
     limit_time = 0
     shots = bullets
     if clock == "timed":
-        # the clock, not the magazine, limits a timed stage: time for the usual shots at 8 s + flight each
+        # the clock, not the magazine, limits a timed stage: time for the usual shots, each aimed and flown
         shots = bullets
-        limit_time = int(math.ceil(shots * (8.0 + flight_seconds(far)) / 5.0) * 5)
+        limit_time = int(math.ceil(shots * (shot_seconds(kind, "timed") + flight_seconds(far)) / 5.0) * 5)
         bullets = shots + 3
     elif clock == "rush":
-        limit_time = int(math.ceil((bullets * (6.5 + flight_seconds(far)) + 6) / 5.0) * 5)
+        # a rush stage that times out is lost whatever its score, so the clock fits every bullet
+        limit_time = int(math.ceil((bullets * (shot_seconds(kind, "rush") + flight_seconds(far)) + 6) / 5.0) * 5)
 
     if kind == "tutorial":
         scores = [10, 20, 30]

@@ -22,6 +22,9 @@ constexpr float kStep = 0.02f;               // physics step the flight runs in
 constexpr float kCruiseStep = 30.0f * 0.6f;  // units per second once clear of the muzzle
 constexpr float kMuzzle = 2.0f;
 constexpr float kCorrectionPerFrame = 0.3f;  // share of the aim error taken out each frame
+// The aim steers by what the screen shows; once the mark sits on the point to a small part of a pixel, a
+// player would let go, even where the camera's slight offset from the muzzle leaves a few millimetres.
+constexpr float kSettledPixels = 0.05f;
 
 glm::vec3 PieceCenter(engine::Node& piece) {
     if (auto* collider = piece.GetComponent<engine::Collider>())
@@ -121,12 +124,14 @@ engine::Node* AimBot::ChooseTarget(const InGameManager& match) const {
 
 glm::vec3 AimBot::PickAimPoint(const InGameManager& match, engine::Node& piece) {
     glm::vec3 offset(0.0f);
-    if (aimError > 0.0f) {
+    if (aimError > 0.0f || aimErrorPerUnit > 0.0f) {
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const glm::vec3 toCenter = PieceCenter(piece) - match.mainPlayer->node()->position();
         const float angle = unit(random_) * 6.2831853f;
-        const float radius = aimError * std::sqrt(unit(random_));
+        const float reach = aimError + aimErrorPerUnit * glm::length(toCenter);
+        const float radius = reach * std::sqrt(unit(random_));
         // In the plane facing the shooter.
-        const glm::vec3 toPiece = glm::normalize(PieceCenter(piece) - match.mainPlayer->node()->position());
+        const glm::vec3 toPiece = glm::normalize(toCenter);
         glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), toPiece));
         if (!std::isfinite(side.x)) side = glm::vec3(1.0f, 0.0f, 0.0f);
         const glm::vec3 up = glm::cross(toPiece, side);
@@ -204,7 +209,7 @@ void AimBot::Think(InGameManager& match) {
             if (leadWind) {
                 const float keep =
                     1.0f - (Common::mainUserInfo ? Common::mainUserInfo->GetDecreaseWindPower() : 0.0f);
-                target -= PredictDrift(match.windVector * 2.0f * keep, depth);
+                target -= PredictDrift(match.windVector * 2.0f * keep, depth) * windLeadShare;
             }
             aimPoint_ = target;
             const glm::vec3 aimed = origin + forward * depth;
@@ -222,7 +227,8 @@ void AimBot::Think(InGameManager& match) {
             glm::vec2 offset(error.x * degreesPerPixel * kCorrectionPerFrame / perPixelX,
                              error.y * degreesPerPixel * kCorrectionPerFrame / perPixelY);
             finger_ = glm::clamp(start_ + offset, glm::vec2(1.0f), glm::vec2(width - 1.0f, height - 1.0f));
-            settledFrames_ = worldError < settleTolerance ? settledFrames_ + 1 : 0;
+            const bool onMark = worldError < settleTolerance || glm::length(error) < kSettledPixels;
+            settledFrames_ = onMark ? settledFrames_ + 1 : 0;
             const bool outOfTime = ShootingRules::HasScopeTimeLimit() && player->remainZoomTime < 1.0f;
             if (settledFrames_ >= 3 || outOfTime || phaseFrames_ > 60 * 12) {
                 finger_ = start_;  // hold still for the release

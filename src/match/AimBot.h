@@ -39,8 +39,13 @@ class AimBot {
 
     // World units: the shot lands uniformly within this radius of the aim point (0: dead on).
     float aimError = 0.0f;
+    // Grows the aim error with the distance to the piece (world units per unit of distance), as an unsteady
+    // hand's does; 0 by default.
+    float aimErrorPerUnit = 0.0f;
     // Aim off by the drift the wind will give the bullet.
     bool leadWind = true;
+    // Share of that drift the bot allows for: below 1 it reads the wind short, as a casual player does.
+    float windLeadShare = 1.0f;
     // The piece to aim at, by its name ("10", "12"); empty: the most valuable piece in reach.
     std::string targetPiece;
     // How close (world units, on the target's plane) the aim must settle before the finger lifts.
