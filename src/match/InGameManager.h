@@ -263,6 +263,9 @@ class InGameManager : public engine::Component, public MatchHooks {
     void FlyBulletState();
     engine::Routine ReachedBulletState();
     void EndState();
+    void ApplyScreenFit(float width, float height);
+    void RelayScreenWhenResized();
+    void KeepOneTutorialHint();
 
     void ShowTimeRaceResult();
     engine::Routine StageClearResult();
