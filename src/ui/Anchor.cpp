@@ -11,7 +11,8 @@ void Anchor::Reflect(engine::TypeBuilder<Anchor>& t) {
     t.Field("side", &Anchor::side)
         .Field("pixelOffset", &Anchor::pixelOffset)
         .Field("container", &Anchor::container)
-        .Field("safeArea", &Anchor::safeArea);
+        .Field("safeArea", &Anchor::safeArea)
+        .Field("stretch", &Anchor::stretch);
     t.Call("Apply", &Anchor::Apply);
 }
 
@@ -68,6 +69,8 @@ void Anchor::Apply() {
     glm::vec3 current = root->ToRootSpace(*self->parent(), self->localPosition());
     glm::vec3 local = root->FromRootSpace(*self->parent(), glm::vec3(target, current.z));
     self->SetLocalPosition(local);
+    if (stretch)
+        if (auto* widget = self->GetComponent<Widget>()) widget->SetSize(area.width, area.height);
 }
 
 void Anchor::LateUpdate() {

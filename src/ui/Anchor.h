@@ -24,6 +24,8 @@ class Anchor : public engine::Component {
     glm::vec2 pixelOffset{0.0f};
     engine::Ref<Widget> container;
     bool safeArea = false;
+    // Also sizes the widget on its node to the whole area (a frame along the screen's edges).
+    bool stretch = false;
 
     void Apply();
     void OnEnable() override { Apply(); }

@@ -104,6 +104,23 @@ TEST_F(UiTest, AnchorHoldsToTheSafeAreaWhenAsked) {
     ExpectAt(top, {0.0f, 640.0f});
 }
 
+TEST_F(UiTest, StretchedAnchorSizesItsWidgetToTheScreen) {
+    engine::Node* frame = engine.CreateNode("Frame", rootNode);
+    auto* widget = frame->AddComponent<ui::Widget>();
+    auto* anchor = frame->AddComponent<ui::Anchor>();
+    anchor->stretch = true;
+    anchor->Apply();
+    EXPECT_FLOAT_EQ(widget->width, 720.0f);
+    EXPECT_FLOAT_EQ(widget->height, 1280.0f);
+    platform.SetScreenSize(1080, 2520);  // 9:21, fitting the width: 720 x 1680 units
+    root->fitWidth = true;
+    root->fitHeight = false;
+    Frame();
+    EXPECT_FLOAT_EQ(widget->width, 720.0f);
+    EXPECT_FLOAT_EQ(widget->height, 1680.0f);
+    ExpectAt(frame, {0.0f, 0.0f});
+}
+
 TEST_F(UiTest, AnchorToAContainerWidgetInsideAMovedParent) {
     engine::Node* box = engine.CreateNode("Box", rootNode);
     box->SetLocalPosition({100.0f, -50.0f, 0.0f});
