@@ -1560,7 +1560,6 @@ void InGameManager::Update() {
     HandleBackKey();
     const GamePlayMode mode = Mode();
     if (!IsSingle(mode)) return;
-    KeepOneTutorialHint();
     UpdateZoomGauge();
     UpdateStageTime();
     RelayLeftButtons();
@@ -1569,6 +1568,11 @@ void InGameManager::Update() {
         BulletsLeftOf(mainPlayer.get()) > 0 && gameFlowState != InGameFlowState::End &&
         stage->CheckEndGame(false))
         SetGameState(InGameFlowState::End);
+}
+
+void InGameManager::LateUpdate() {
+    // After the shooter and the state routines have had their say for this frame.
+    if (IsSingle(Mode())) KeepOneTutorialHint();
 }
 
 void InGameManager::FixedUpdate() {

@@ -149,6 +149,7 @@ class InGameManager : public engine::Component, public MatchHooks {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

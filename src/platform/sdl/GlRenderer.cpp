@@ -404,7 +404,8 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
         const ui::LabelFit& fit = label->Fit(scale);
         int pixelSize = PixelSize(fit.fontSize, scale);
         const auto& lines = fit.lines;
-        float lineHeight = static_cast<float>(text_.LineHeight(pixelSize)) / scale;
+        // Lines stand as far apart as the tallest script needs, as the fit measured them.
+        float lineHeight = static_cast<float>(text_.TallestLineHeight(pixelSize)) / scale;
         float top = r.y + r.height * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
         float parentAlpha = color.a / std::max(label->color.a, 1e-4f);
         glm::vec2 inkLo(1e30f), inkHi(-1e30f);
@@ -453,7 +454,7 @@ void GlRenderer::InstallTextMeasure(engine::Engine& engine) {
             return static_cast<float>(text_.LineWidth(line, PixelSize(fontSize, scale))) / scale;
         },
         [this](int fontSize, float scale) {
-            return static_cast<float>(text_.LineHeight(PixelSize(fontSize, scale))) / scale;
+            return static_cast<float>(text_.TallestLineHeight(PixelSize(fontSize, scale))) / scale;
         });
     measure.owner = this;
 }

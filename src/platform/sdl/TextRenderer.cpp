@@ -199,6 +199,13 @@ int TextRenderer::LineHeight(int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+int TextRenderer::TallestLineHeight(int pixelSize) {
+    int tallest = LineHeight(pixelSize);
+    for (TextScript script : {TextScript::Latin, TextScript::Thai, TextScript::Devanagari, TextScript::Cjk})
+        if (TTF_Font* font = Font(script, pixelSize, 0)) tallest = std::max(tallest, TTF_FontHeight(font));
+    return tallest;
+}
+
 int TextRenderer::LineWidth(std::string_view line, int pixelSize) {
     if (!ok_) return 0;
     int width = 0;
