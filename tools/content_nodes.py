@@ -30,6 +30,8 @@ SLICE_BORDERS = {
     "button_down": [32, 34, 32, 36],  # pressed: the body starts 4 px lower
     "lobbyButtonWhite": _BUTTON_BORDER,
     "lobbyButtonWhite_down": [32, 34, 32, 36],
+    "warning_frame": [56, 56, 56, 56],  # 256 x 256, a glow 26 px deep blurred inwards: a frame of any size
+    "badge": [22, 22, 22, 22],  # 96 x 48, shape 4 px in, radius 18: a pill as wide as its caption
 }
 
 

@@ -228,26 +228,30 @@ def sprite(name, sprite_name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1),
 
 
 def label(name, text="", position=(0, 0), size=28, color=(1, 1, 1, 1), w=300, h=50, depth=5, comps=None,
-          children=None, active=None, outline=True, key=None):
+          children=None, active=None, outline=True, key=None, overflow="Shrink"):
     """A label; with `key` it is a fixed caption: LocalizedLabel gives it the player's language and `text` is
-    replaced by the key's English, kept as the fallback."""
+    replaced by the key's English, kept as the fallback. Its text shrinks to the box (or wraps, with
+    overflow="Wrap"), so every language fits where it is shown."""
     if key is not None:
         text = caption(key)
         comps = [localized(key)] + (comps or [])
     c = [comp("Label", text=text, fontSize=size, color=list(color), width=w, height=h, depth=depth, outline=outline,
-              outlineColor=[0, 0, 0, 0.8])]
+              outlineColor=[0, 0, 0, 0.8], overflow=overflow)]
     return node(name, (position[0], position[1], 0), layer="UI", components=c + (comps or []), children=children,
                 active=active)
 
 
 def button(name, sprite_name, call, position=(0, 0), w=200, h=80, text=None, children=None, active=None,
-           color=(1, 1, 1, 1), listener="@InGameManager", depth=3):
+           color=(1, 1, 1, 1), listener="@InGameManager", depth=3, fade_panel=None):
+    """A button; with `fade_panel` (the depth of the panel it sits in) it fades, icon and all, while disabled."""
     kids = list(children or [])
     if text is not None:
         kids.append(label("Label", text, (0, 0), 28, w=w - 20, h=h - 10, depth=depth + 1))
     c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth,
               border=slice_border(sprite_name)),
          comp("Button", onClickListener=listener if call else None, onClickCall=call or None)]
+    if fade_panel is not None:
+        c.append(comp("Panel", depth=fade_panel))
     return node(name, (position[0], position[1], 0), layer="UI", components=c, children=kids or None, active=active)
 
 
@@ -379,10 +383,15 @@ def result_buttons(buttons):
         comp("Grid", cellWidth=220, cellHeight=100, pivot=[0.5, 0.5])], children=buttons)
 
 
+def dimmer():
+    """Dims the scene behind a panel and takes the touches meant for it."""
+    return sprite("Blocker", "white", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")])
+
+
 def success_panel():
     p = G + "/Center/StageSuccessResultGroup"
     return node("StageSuccessResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
-        widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
+        dimmer(),
         sprite("Window", "panel_cream", (0, 0), 640, 820, depth=1),
         label("Title", None, (0, 350), 52, (1, 0.75, 0.1, 1), w=560, h=70, key="UI_Result_StageClear"),
         sprite("MedalSprite", "BronzeMedal", (0, 190), 200, 200, depth=4, comps=[pop_tween(0.5)],
@@ -407,8 +416,9 @@ def success_panel():
                active=False, children=[
             sprite("Icon", "icon_video", (-110, 0), 48, 48, depth=4),
             label("RewardLabel", "x2", (30, 0), 32, w=180, depth=5)]),
-        button("UnlockNewItem", "badge", "OnNewItemOpenButton", (250, 330), 70, 70, active=False, depth=8,
-               children=[label("Label", None, (0, 0), 20, w=160, depth=9, key="UI_Result_NewItem")]),
+        button("UnlockNewItem", "badge", "OnNewItemOpenButton", (200, 255), 200, 56, active=False, depth=8,
+               fade_panel=20, children=[label("Label", None, (0, 0), 22, w=176, h=44, depth=9,
+                                              key="UI_Result_NewItem")]),
         result_buttons([
             button("HomeButton", "button", "OnResultConfirm", w=200, h=86, children=[
                 sprite("Icon", "icon_home", (0, 0), 54, 54, depth=4)]),
@@ -422,10 +432,11 @@ def success_panel():
 
 def fail_panel():
     return node("StageFailResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
-        widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
+        dimmer(),
         sprite("Window", "panel_cream", (0, 0), 640, 760, depth=1),
         label("Title", None, (0, 320), 50, (0.85, 0.25, 0.2, 1), w=560, h=70, key="UI_Result_StageFail"),
-        label("ContinueDescLabel", "", (0, 200), 28, (0.25, 0.2, 0.15, 1), w=560, h=120, outline=False),
+        label("ContinueDescLabel", "", (0, 200), 28, (0.25, 0.2, 0.15, 1), w=560, h=120, outline=False,
+              overflow="Wrap"),
         node("BulletGroups", (0, 60, 0), layer="UI", children=[
             sprite("Icon", "bullet_icon", (-40, 0), 36, 96, depth=3),
             label("ContinueAddBulletLabel", "2", (40, 0), 56, (0.25, 0.15, 0.05, 1), w=120, outline=False),
@@ -448,14 +459,15 @@ def fail_panel():
 
 def rush_panel():
     return node("RushResultGroup", layer="UI", active=False, components=[comp("Panel", depth=20)], children=[
-        widget("Blocker", (0, 0), 4000, 4000, (0, 0, 0, 0.55), 0, comps=[comp("Button")]),
+        dimmer(),
         sprite("Window", "panel_cream", (0, 0), 640, 720, depth=1),
-        label("Title", None, (0, 290), 52, (1, 0.75, 0.1, 1), w=560, h=70, key="UI_Result_Finish"),
-        label("ScoreLabel", "0", (0, 170), 72, (0.25, 0.15, 0.05, 1), w=500, h=90, outline=False),
+        label("Title", None, (0, 300), 52, (1, 0.75, 0.1, 1), w=560, h=70, key="UI_Result_Finish"),
+        label("ScoreLabel", "0", (0, 160), 72, (0.25, 0.15, 0.05, 1), w=500, h=90, outline=False),
         node("BestScore", (0, 70, 0), layer="UI", components=[
-            comp("Label", text="0", fontSize=34, color=[0.3, 0.3, 0.4, 1], width=400, height=50, depth=5)]),
-        sprite("NewRecordMark", "badge", (220, 170), 90, 90, depth=6, active=False, comps=[pop_tween()],
-               children=[label("Label", None, (0, 0), 22, w=180, depth=7, key="UI_Result_NewRecord")]),
+            comp("Label", text="0", fontSize=34, color=[0.3, 0.3, 0.4, 1], width=400, height=50, depth=5,
+                 overflow="Shrink")]),
+        sprite("NewRecordMark", "badge", (0, 236), 220, 44, depth=6, active=False, comps=[pop_tween()],
+               children=[label("Label", None, (0, 0), 22, w=196, h=36, depth=7, key="UI_Result_NewRecord")]),
         sprite("CoinIcon", "coin", (-130, -40), 60, 60, depth=3),
         label("PrizeLabel", "0", (60, -40), 44, (0.55, 0.35, 0, 1), w=300, outline=False),
         result_buttons([
@@ -465,13 +477,14 @@ def rush_panel():
     ])
 
 
-def banner(name, key, position=(0, 150), size=72, color=(1, 0.85, 0.2, 1), comps=None, children=None,
-           active=False, w=620):
+def banner(name, key, position=(0, -90), size=72, color=(1, 0.85, 0.2, 1), comps=None, children=None,
+           active=False, w=620, panel_depth=15):
     kids = [sprite("Band", "white", (0, 0), 760, 130, (0, 0, 0, 0.45), depth=1)]
     if key is not None:
         kids.append(label("Label", None, (0, 0), size, color, w=w, h=100, depth=4, key=key))
+    # Drawn over the HUD's buttons (a band crosses the whole screen), under the result panels.
     return node(name, (position[0], position[1], 0), layer="UI", active=active,
-                components=[pop_tween()] + (comps or []), children=kids + (children or []))
+                components=[pop_tween(), comp("Panel", depth=panel_depth)] + (comps or []), children=kids + (children or []))
 
 
 def effect_burst(name, color, position=(0, 0, 0), active=False):
@@ -483,46 +496,50 @@ def effect_burst(name, color, position=(0, 0, 0), active=False):
 
 def interface():
     ui = []
-    top = node("TopAnchor", layer="UI", components=[comp("Anchor", side="Top")], children=[
+    # The HUD holds to the safe area's edges: the top bar and its two corners, a column of item buttons on
+    # the left and of shooting buttons on the right, both in the upper half (a touch in the lower half raises
+    # the rifle), and the magazine along the bottom.
+    top = node("TopAnchor", layer="UI", components=[comp("Anchor", side="Top", safeArea=True)], children=[
         stage_info_top(), single_mode_top(), multi_top(),
         node("InGameTimmer", (0, -215, 0), layer="UI", children=[
             sprite("BG", "panel_dark", (0, 0), 190, 64, (0.08, 0.1, 0.16, 0.8), depth=1),
             label("RemainTimeLabel", "00.00", (0, 0), 40, w=180, h=56)]),
     ])
-    top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft")], children=[
+    top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft", safeArea=True)], children=[
         button("ExitButton", "button", "OnExitButton", (60, -235), 84, 84, children=[
             sprite("Icon", "icon_pause", (0, 0), 50, 50, depth=4)]),
         button("DebugButton", "white", "OnDebugButton", (20, -20), 40, 40, color=(1, 1, 1, 0.02)),
+        sprite("WeaponRepairAlert", "icon_repair", (150, -235), 64, 64, (1, 0.4, 0.3, 1), depth=5, active=False),
     ])
-    top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")], children=[
-        node("WindContainer", (-105, -270, 0), layer="UI", components=[pop_tween(0.3)], children=[
-            sprite("BG", "panel_dark", (0, 0), 170, 130, (0.08, 0.1, 0.16, 0.8), depth=1),
-            sprite("Icon", "icon_wind", (-50, 30), 40, 40, depth=3),
-            sprite("WindDirArrow", "wind_arrow", (0, -12), 90, 44, depth=4),
-            label("WindPowerLabel", "0", (35, 30), 28, w=90, h=40),
+    top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight", safeArea=True)],
+                     children=[
+        node("WindContainer", (-100, -262, 0), layer="UI", components=[pop_tween(0.3)], children=[
+            sprite("BG", "panel_dark", (0, 0), 160, 110, (0.08, 0.1, 0.16, 0.8), depth=1),
+            sprite("Icon", "icon_wind", (-48, 24), 38, 38, depth=3),
+            sprite("WindDirArrow", "wind_arrow", (0, -16), 90, 44, depth=4),
+            label("WindPowerLabel", "0", (30, 24), 28, w=90, h=40),
         ]),
-        sprite("WeaponRepairAlert", "icon_repair", (-60, -370), 64, 64, (1, 0.4, 0.3, 1), depth=5, active=False),
     ])
-    left = node("LeftAnchor", layer="UI", components=[comp("Anchor", side="Left")], children=[
-        node("LeftButtons", (70, 200, 0), layer="UI", components=[
+    left = node("LeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft", safeArea=True)], children=[
+        node("LeftButtons", (70, -340, 0), layer="UI", components=[
             comp("Grid", arrangement="Vertical", cellWidth=120, cellHeight=120, pivot=[0.5, 1])], children=[
             button("ChangeWeaponButton", "item_slot", "OnChangeItemButton", (0, 0), 104, 104, children=[
                 sprite("Icon", "icon_change_weapon", (0, 0), 70, 70, depth=4)]),
             item_button("NoWindItemButton", "DiableWind", "OnUseNoWindItem"),
             item_button("ZoomItemButton", "Zoom", "OnUseZoomItem"),
         ]),
-        effect_burst("NoWindItemEffect", (0.5, 0.9, 1, 1), (160, 80, 0)),
-        effect_burst("ZoomItemEffect", (1, 0.9, 0.4, 1), (160, -40, 0)),
+        effect_burst("NoWindItemEffect", (0.5, 0.9, 1, 1), (160, -460, 0)),
+        effect_burst("ZoomItemEffect", (1, 0.9, 0.4, 1), (160, -580, 0)),
     ])
-    right = node("RightAnchor", layer="UI", components=[comp("Anchor", side="Right")], children=[
-        # Kept in the upper half: a touch in the lower half raises the rifle.
-        button("FireButton", "button_green", None, (-80, 120), 120, 120, children=[
-            sprite("Icon", "icon_play", (0, 0), 60, 60, depth=4)]),
-        button("ZoomButton", "button_blue", "OnZoomScope", (-80, 260), 100, 100, children=[
-            sprite("Icon", "icon_plus", (0, 0), 50, 50, depth=4)]),
-        button("ContButton", "button", None, (-80, 380), 100, 100, color=(1, 1, 1, 0.6)),
+    # Under the wind box; they fade while disabled (outside aiming).
+    right = node("RightAnchor", layer="UI", components=[comp("Anchor", side="TopRight", safeArea=True)], children=[
+        button("ContButton", "button", None, (-80, -380), 96, 96, color=(1, 1, 1, 0.6), fade_panel=0),
+        button("ZoomButton", "button_blue", "OnZoomScope", (-80, -485), 96, 96, fade_panel=0, children=[
+            sprite("Icon", "icon_plus", (0, 0), 48, 48, depth=4)]),
+        button("FireButton", "button_green", None, (-80, -597), 110, 110, fade_panel=0, children=[
+            sprite("Icon", "icon_play", (0, 0), 56, 56, depth=4)]),
     ])
-    bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom")], children=[
+    bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom", safeArea=True)], children=[
         node("MagazineInfo", (250, 90, 0), layer="UI", components=[
             comp("TweenScale", **{"from": [1.3, 1.3, 1], "to": [1, 1, 1]}, duration=0.3, easeType="easeOutBack")],
             children=[sprite("BG", "panel_dark", (0, 0), 190, 100, (0.08, 0.1, 0.16, 0.75), depth=1),
@@ -533,12 +550,12 @@ def interface():
             sprite("BulletSprite", "bullet_1", (-80, 0), 70, 70, depth=3),
             label("BulletNameLabel", "", (35, 20), 22, w=150, h=34),
             label("BulletRemainCountLabel", "x0", (35, -18), 30, w=150, h=40)]),
-        label("Tutorial_1_EquipRifle_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=90, active=False,
-              comps=[pop_tween()], key="UI_Tutorial_EquipRifle"),
-        label("Tutorial_2_Aim_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=90, active=False,
-              comps=[pop_tween()], key="UI_Tutorial_Aim"),
-        label("Tutorial_3_Shot_Desc", None, (0, 330), 34, (1, 1, 0.7, 1), w=640, h=90, active=False,
-              comps=[pop_tween()], key="UI_Tutorial_Shot"),
+        label("Tutorial_1_EquipRifle_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=110, active=False,
+              overflow="Wrap", comps=[pop_tween()], key="UI_Tutorial_EquipRifle"),
+        label("Tutorial_2_Aim_Desc", None, (0, 330), 30, (1, 1, 0.7, 1), w=640, h=110, active=False,
+              overflow="Wrap", comps=[pop_tween()], key="UI_Tutorial_Aim"),
+        label("Tutorial_3_Shot_Desc", None, (0, 330), 34, (1, 1, 0.7, 1), w=640, h=110, active=False,
+              overflow="Wrap", comps=[pop_tween()], key="UI_Tutorial_Shot"),
     ])
     center = node("Center", layer="UI", children=[
         # The scope view: the gauge is shown while the rifle is up, so the sight and the mask ride on it.
@@ -547,14 +564,16 @@ def interface():
                    sprite("GaugeBack", "gauge_back", (0, 0), 430, 30, depth=11),
                    sprite("ScopeVignette", "scope_vignette", (0, 430), 1500, 1500, (1, 1, 1, 0.9), depth=1),
                    sprite("Reticle", "scope_reticle", (0, 430), 560, 560, depth=2)]),
-        sprite("WarringAlert", "warning_frame", (0, 0), 780, 1500, (1, 0.69, 0, 1), depth=10, active=False,
-               comps=[comp("TweenAlpha", **{"from": 1, "to": 0.2}, duration=0.4, style="PingPong")]),
+        # A border along the screen's edges, whatever its shape; the middle stays clear to aim through.
+        sprite("WarringAlert", "warning_frame", (0, 0), 720, 1280, (1, 0.69, 0, 1), depth=10, active=False,
+               comps=[comp("Anchor", side="Center", stretch=True),
+                      comp("TweenAlpha", **{"from": 1, "to": 0.2}, duration=0.4, style="PingPong")]),
         # One text for word and number (the code writes "UI_InGame_Stage"), spaced as each language does.
         banner("StartGroup", None, children=[
             label("StageNumberLabel", "1", (0, 0), 72, (1, 0.85, 0.2, 1), w=520, h=100, depth=4)]),
         banner("ReadyLabel", "UI_InGame_Ready", comps=[comp("AutoDeactive", delayTime=1.7)]),
         banner("GoLabel", "UI_InGame_Go", comps=[comp("AutoDeactive", delayTime=0.9)]),
-        banner("LevelupGroup", None, (0, 250), children=[
+        banner("LevelupGroup", None, (0, 250), panel_depth=22, children=[
             label("Title", None, (-60, 0), 56, w=360, h=90, depth=4, key="UI_Result_LevelUp"),
             node("Level", (170, 0, 0), layer="UI", children=[
                 label("LevelLabel", "2", (0, 0), 64, (1, 0.85, 0.2, 1), w=140, h=90, depth=4)])]),
@@ -567,15 +586,15 @@ def interface():
             label("Player1ScoreLabel", "0", (-200, -55), 34, w=200, depth=4),
             label("Player2ScoreLabel", "0", (200, -55), 34, w=200, depth=4)]),
         banner("RivalTurnAlert", "UI_InGame_RivalTurn", (0, -250), 48, (0.9, 0.9, 1, 1)),
-        node("ComboGroups", (0, 380, 0), layer="UI", active=False, components=[pop_tween()], children=[
+        node("ComboGroups", (0, 250, 0), layer="UI", active=False, components=[pop_tween()], children=[
             label("ComboLabel", "0", (0, 0), 60, (1, 0.5, 0.2, 1), w=200, h=80),
             label("Title", None, (0, -50), 26, w=200, key="UI_InGame_Combo")]),
-        label("RifleRepairNoticeLabel", "", (0, 470), 28, (1, 0.7, 0.6, 1), w=640, h=80, active=False,
-              comps=[pop_tween()]),
-        label("RifleRepairCompleteNoticeLabel", "", (0, 470), 28, (0.7, 1, 0.7, 1), w=640, h=80, active=False,
-              comps=[pop_tween()]),
-        label("ChangeDefaltBulletNoticeLabel", "", (0, 420), 28, (1, 0.95, 0.7, 1), w=640, h=80, active=False,
-              comps=[pop_tween()]),
+        label("RifleRepairNoticeLabel", "", (0, 340), 28, (1, 0.7, 0.6, 1), w=360, h=100, active=False,
+              overflow="Wrap", comps=[pop_tween()]),
+        label("RifleRepairCompleteNoticeLabel", "", (0, 340), 28, (0.7, 1, 0.7, 1), w=360, h=100, active=False,
+              overflow="Wrap", comps=[pop_tween()]),
+        label("ChangeDefaltBulletNoticeLabel", "", (0, 340), 28, (1, 0.95, 0.7, 1), w=360, h=100, active=False,
+              overflow="Wrap", comps=[pop_tween()]),
         effect_burst("Player_WinEffect_0", (1, 0.85, 0.2, 1), (0, 100, 0)),
         effect_burst("Player_WinEffect_1", (0.9, 0.3, 0.3, 1), (0, 100, 0)),
         effect_burst("Player_WinEffect_2", (0.7, 0.7, 0.8, 1), (0, 100, 0)),
@@ -589,7 +608,7 @@ def interface():
         node("MultiResultContainer", layer="UI", active=False, components=[comp("Panel", depth=25)]),
         node("UiPopupCenterPanel", layer="UI", components=[comp("Panel", depth=30)]),
         debug_panel(),
-        widget("LoadingPanel", (0, 0), 4000, 4000, (0, 0, 0, 0.6), 0, active=False,
+        sprite("LoadingPanel", "white", (0, 0), 4000, 4000, (0, 0, 0, 0.6), 0, active=False,
                comps=[comp("Button")], children=[label("Label", "...", (0, 0), 48, w=300)]),
         node("LoadingTopPanel", prefab="Prefabs/UI/LoadingTopPanel"),
     ])
@@ -654,7 +673,7 @@ def manager(stage_name):
         changeDefaltBulletNoticeLabel=c + "/ChangeDefaltBulletNoticeLabel",
         bulletRemainCountGroup=G + "/BottomAnchor/BulletRemainCountGroup", rivalTurnAlertUI=c + "/RivalTurnAlert",
         UnlockNewItem=c + "/StageSuccessResultGroup/UnlockNewItem",
-        weaponRepairAlert=G + "/TopRightAnchor/WeaponRepairAlert", topAnchor=G + "/TopAnchor",
+        weaponRepairAlert=G + "/TopLeftAnchor/WeaponRepairAlert", topAnchor=G + "/TopAnchor",
         topLeftAnchor=G + "/TopLeftAnchor", topRightAnchor=G + "/TopRightAnchor",
         stageClearBonusCoinRewardButton=c + "/StageSuccessResultGroup/StageClearBonusCoinRewardButton",
         stageClearBonusCoinReward=c + "/StageSuccessResultGroup/StageClearBonusCoinRewardButton/RewardLabel",

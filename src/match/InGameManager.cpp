@@ -261,21 +261,37 @@ void InGameManager::Awake() {
         defaultWidth = width;
         defaultHeight = height;
     }
-    if (ui::UiRoot* root = uiRoot.get()) {
-        const bool tall = width > 0.0f && height / width > 1.7888889f;
-        root->fitWidth = tall;
-        root->fitHeight = !tall;
-    }
+    ApplyScreenFit(width, height);
     const engine::Rect safe = input.safeArea();
     if (safe.y > 0.0f || safe.height < height) {
         for (ui::Anchor* anchor : {topAnchor.get(), topLeftAnchor.get(), topRightAnchor.get()}) {
-            if (anchor == nullptr) continue;
+            // An anchor that holds to the safe area is clear of the cut-out already.
+            if (anchor == nullptr || anchor->safeArea) continue;
             anchor->pixelOffset = glm::vec2(0.0f, -100.0f);
             anchor->SetEnabled(false);
             anchor->SetEnabled(true);
         }
     }
     isGameStart = false;
+}
+
+void InGameManager::ApplyScreenFit(float width, float height) {
+    if (ui::UiRoot* root = uiRoot.get()) {
+        const bool tall = width > 0.0f && height / width > 1.7888889f;
+        root->fitWidth = tall;
+        root->fitHeight = !tall;
+    }
+}
+
+void InGameManager::RelayScreenWhenResized() {
+    // A resized window (or a folding phone) gets the fit rule of its new shape; the anchors follow it.
+    auto& input = engine::Engine::Current().input();
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    if (width == defaultWidth && height == defaultHeight) return;
+    defaultWidth = width;
+    defaultHeight = height;
+    ApplyScreenFit(width, height);
 }
 
 void InGameManager::Start() {
@@ -775,6 +791,12 @@ void InGameManager::EndState() {
     SetTimeTickSound(false);
     SetHeartHeatSound(false);
     if (remainScopeTimeGameZoomUI) SetActive(remainScopeTimeGameZoomUI->node(), false);
+    // The warning frame is about the scope time of a shot; no shot is left to take.
+    if (warringAlertUI) {
+        SetBlink(warringAlertUI->node(), false);
+        SetActive(warringAlertUI->node(), false);
+    }
+    zoomGaugeBlinking_ = false;
     SetActive(exitButton.get(), false);
     SetButtonEnabled(zoomButton.get(), false);
     SetButtonEnabled(fireButton.get(), false);
@@ -1000,6 +1022,8 @@ engine::Routine InGameManager::StageClearResult() {
         openedMenu = menus->CheckOpenMenu();
         if (menus->CheckOpenItem()) {
             SetActive(UnlockNewItem.get(), true);
+            // Still news without the equipment view, but not a button that does nothing.
+            SetNodeButtonEnabled(UnlockNewItem.get(), MatchSeams::HasEquipmentView());
             match_ui::ReplayTweens(UnlockNewItem.get());
         }
     }
@@ -1047,9 +1071,13 @@ void InGameManager::OnStageContinueUseCash() {
     if (user == nullptr) return;
     const int price = StageRewardRules::ContinuePrice(stageContinueCount);
     if (user->cash < price) {
-        PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"),
-                                      StringDatabase::GetString("UI_NotEnoughCashDesc"),
-                                      PopupType::MB_OKCancle, node(), "OnMoveCharge", "");
+        PopupDialogController* popup =
+            PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"),
+                                          StringDatabase::GetString("UI_NotEnoughCashDesc"),
+                                          PopupType::MB_OKCancle, node(), "OnMoveCharge", "");
+        // Without a shop to go to, the offer's OK cannot be taken; Cancel closes the box.
+        if (popup != nullptr && !MatchSeams::HasChargeShop() && popup->dialogButtons)
+            SetNodeButtonEnabled(popup->dialogButtons->node()->Find("ConfirmButton"), false);
         return;
     }
     PopupDialogController::Create(
@@ -1540,6 +1568,7 @@ void InGameManager::OnApplicationFocus(bool) {
 // ------------------------------------------------------------------------
 
 void InGameManager::Update() {
+    RelayScreenWhenResized();
     HandleBackKey();
     const GamePlayMode mode = Mode();
     if (!IsSingle(mode)) return;
@@ -1551,6 +1580,11 @@ void InGameManager::Update() {
         BulletsLeftOf(mainPlayer.get()) > 0 && gameFlowState != InGameFlowState::End &&
         stage->CheckEndGame(false))
         SetGameState(InGameFlowState::End);
+}
+
+void InGameManager::LateUpdate() {
+    // After the shooter and the state routines have had their say for this frame.
+    if (IsSingle(Mode())) KeepOneTutorialHint();
 }
 
 void InGameManager::FixedUpdate() {
@@ -1601,12 +1635,37 @@ void InGameManager::HandleBackKey() {
     }
 }
 
+void InGameManager::KeepOneTutorialHint() {
+    Node* hints[3] = {tutorial_1_EquipRifle_Desc.get(), tutorial_2_Aim_Desc.get(),
+                      tutorial_3_Shot_Desc.get()};
+    const PlayerManager* player = mainPlayer.get();
+    // Hints belong to aiming on the tutorial stage: none during flight, after the end or on later stages.
+    const bool aiming = IsTutorialStage() && isGamePlaying && player != nullptr &&
+                        (gameFlowState == InGameFlowState::Start || gameFlowState == InGameFlowState::Wait);
+    const bool raised = player != nullptr && (player->playerState == PlayerActionState::FireReady ||
+                                              player->playerState == PlayerActionState::Zoom ||
+                                              player->playerState == PlayerActionState::FireZoomReady);
+    // The first hint asks to raise the rifle; the other two are about aiming and firing it.
+    bool allowed[3] = {aiming && !raised, aiming && raised, aiming && raised};
+    // Of two hints up at once the later step is the one that still applies.
+    bool shown = false;
+    for (int i = 2; i >= 0; --i) {
+        Node* hint = hints[i];
+        if (hint == nullptr || !hint->activeSelf()) continue;
+        if (!allowed[i] || shown)
+            SetActive(hint, false);
+        else
+            shown = true;
+    }
+}
+
 void InGameManager::UpdateZoomGauge() {
     // The gauge shows the scope time wherever that time runs down.
     const bool gauged = ShootingRules::HasScopeTimeLimit();
     ui::Sprite* gauge = remainScopeTimeGameZoomUI.get();
     PlayerManager* player = mainPlayer.get();
-    if (!gauged || gauge == nullptr || player == nullptr || player->zoomTime <= 0.0f) {
+    // The gauge and its warning frame belong to a running attempt; the end put them away.
+    if (!gauged || !isGamePlaying || gauge == nullptr || player == nullptr || player->zoomTime <= 0.0f) {
         zoomGaugeBlinking_ = false;
         return;
     }
@@ -2136,6 +2195,8 @@ Node* InGameManager::GetStageObject() const {
 }
 
 void InGameManager::RelayLeftButtons() {
+    // The change-weapon button opens the equipment view; a build without that view does not offer it.
+    if (!MatchSeams::HasEquipmentView()) SetActive(changeWeaponButton.get(), false);
     if (leftButtonsGrid) leftButtonsGrid->Reposition();
 }
 

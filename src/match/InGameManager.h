@@ -149,6 +149,7 @@ class InGameManager : public engine::Component, public MatchHooks {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -265,6 +266,9 @@ class InGameManager : public engine::Component, public MatchHooks {
     void ShowRemainBullets(int count);
     engine::Routine ReachedBulletState();
     void EndState();
+    void ApplyScreenFit(float width, float height);
+    void RelayScreenWhenResized();
+    void KeepOneTutorialHint();
 
     void ShowTimeRaceResult();
     engine::Routine StageClearResult();

@@ -23,6 +23,14 @@ engine::Node* MatchSeams::OpenChargeShop(engine::Node* parent) {
     return nullptr;
 }
 
+bool MatchSeams::HasEquipmentView() {
+    return static_cast<bool>(Get().openEquipmentView);
+}
+
+bool MatchSeams::HasChargeShop() {
+    return static_cast<bool>(Get().openChargeShop);
+}
+
 bool MatchSeams::IsSignedIn() {
     auto& signedIn = Get().isSignedIn;
     return signedIn ? signedIn() : false;

@@ -43,6 +43,9 @@ struct MatchSeams {
     static engine::Node* OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,
                                            const std::string& closeFunction);
     static engine::Node* OpenChargeShop(engine::Node* parent);
+    // Whether those two screens exist in this build (buttons that open them are offered only then).
+    static bool HasEquipmentView();
+    static bool HasChargeShop();
     static bool IsSignedIn();
     static void CloudSave(engine::Node* listener, const std::string& function, bool isPurchase);
     static bool IsNetworkReachable();

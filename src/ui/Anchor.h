@@ -13,8 +13,9 @@ namespace rr::ui {
 enum class AnchorSide { BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Center };
 
 // Pins its node to a side or corner of the screen (the UI root's rectangle), or of a container widget, plus
-// an offset in screen pixels. It lays out when enabled (and again at its first frame); to re-lay it after a
-// screen change or a new offset, disable and enable it, or call Apply.
+// an offset in screen pixels; with `safeArea` it holds to the screen's safe area instead of its edge. It lays
+// out when enabled, at its first frame and whenever the screen's size, safe area or fit changes; after a new
+// offset, disable and enable it, or call Apply.
 class Anchor : public engine::Component {
   public:
     static void Reflect(engine::TypeBuilder<Anchor>& t);
@@ -22,10 +23,19 @@ class Anchor : public engine::Component {
     AnchorSide side = AnchorSide::Center;
     glm::vec2 pixelOffset{0.0f};
     engine::Ref<Widget> container;
+    bool safeArea = false;
+    // Also sizes the widget on its node to the whole area (a frame along the screen's edges).
+    bool stretch = false;
 
     void Apply();
     void OnEnable() override { Apply(); }
     void Start() override { Apply(); }
+    void LateUpdate() override;
+
+  private:
+    // The screen this anchor last laid out for: size, safe area and the root's scale.
+    glm::vec4 laidOutScreen_{-1.0f};
+    glm::vec4 laidOutSafe_{-1.0f};
 };
 
 }  // namespace rr::ui

@@ -1,6 +1,7 @@
 #include "ui/Button.h"
 
 #include "engine/Node.h"
+#include "ui/Panel.h"
 #include "ui/UiRoot.h"
 
 namespace rr::ui {
@@ -10,6 +11,7 @@ void Button::Reflect(engine::TypeBuilder<Button>& t) {
         .Field("tweenTarget", &Button::tweenTarget)
         .Field("normalColor", &Button::normalColor)
         .Field("disabledColor", &Button::disabledColor)
+        .Field("disabledAlpha", &Button::disabledAlpha)
         .Field("onClickListener", &Button::onClickListener)
         .Field("onClickCall", &Button::onClickCall)
         .Field("hitSize", &Button::hitSize);
@@ -23,6 +25,7 @@ void Button::SetIsEnabled(bool enabled) {
 
 void Button::ApplyStateColor() {
     if (Widget* target = tweenTarget.get()) target->SetColor(isEnabled ? normalColor : disabledColor);
+    if (auto* group = node()->GetComponent<Panel>()) group->alpha = isEnabled ? 1.0f : disabledAlpha;
 }
 
 void Button::OnDisable() {

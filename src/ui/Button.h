@@ -23,6 +23,8 @@ class Button : public engine::Component {
     engine::Ref<Widget> tweenTarget;
     glm::vec4 normalColor{1.0f};
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // A button whose node carries a Panel fades it, icon and all, to this alpha while disabled.
+    float disabledAlpha = 0.45f;
     engine::Ref<engine::Node> onClickListener;
     std::string onClickCall;
     // Touch area in UI units centred on the node; zero means the area of the widget on this node.

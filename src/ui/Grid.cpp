@@ -19,19 +19,23 @@ void Grid::Reflect(engine::TypeBuilder<Grid>& t) {
 }
 
 void Grid::Update() {
-    if (!repositionNow) return;
-    repositionNow = false;
-    Reposition();
+    if (repositionNow || Cells() != laidOut_) Reposition();
 }
 
-void Grid::Reposition() {
-    repositionNow = false;
+std::vector<engine::Node*> Grid::Cells() const {
     std::vector<engine::Node*> cells;
     for (const auto& child : node()->children()) {
         if (child->destroying()) continue;
         if (hideInactive && !child->activeSelf()) continue;
         cells.push_back(child.get());
     }
+    return cells;
+}
+
+void Grid::Reposition() {
+    repositionNow = false;
+    laidOut_ = Cells();
+    const std::vector<engine::Node*>& cells = laidOut_;
     if (cells.empty()) return;
     int count = static_cast<int>(cells.size());
     int perLine = maxPerLine > 0 ? maxPerLine : count;

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
@@ -11,8 +12,10 @@ namespace rr::ui {
 enum class GridArrangement { Horizontal, Vertical };
 
 // Lays its children out in cells: left to right and top to bottom (Horizontal), or top to bottom and then
-// left to right (Vertical), `maxPerLine` cells a line (0: one line). The pivot places the block of cells
-// around the grid's node: (0,1) puts the first cell on it, (0.5,0.5) centres the block.
+// left to right (Vertical), `maxPerLine` cells a line (0: one line). It lays out when enabled and again
+// whenever a child is shown, hidden, added or removed, so a row of buttons never sits stacked on one spot.
+// The pivot places the block of cells around the grid's node: (0,1) puts the first cell on it, (0.5,0.5)
+// centres the block.
 class Grid : public engine::Component {
   public:
     static void Reflect(engine::TypeBuilder<Grid>& t);
@@ -27,7 +30,13 @@ class Grid : public engine::Component {
     bool repositionNow = false;
 
     void Reposition();
+    void OnEnable() override { Reposition(); }
     void Update() override;
+
+  private:
+    // The children that took cells at the last layout, to see when that changes.
+    std::vector<engine::Node*> laidOut_;
+    std::vector<engine::Node*> Cells() const;
 };
 
 }  // namespace rr::ui

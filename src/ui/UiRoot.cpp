@@ -51,6 +51,14 @@ engine::Rect UiRoot::ScreenRect() const {
     return engine::Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
+engine::Rect UiRoot::SafeRect() const {
+    const engine::Rect safe = engine::Engine::Current().input().safeArea();
+    if (safe.width <= 0.0f || safe.height <= 0.0f) return ScreenRect();
+    const glm::vec2 lo = ScreenToUi(glm::vec2(safe.x, safe.y));
+    const glm::vec2 hi = ScreenToUi(glm::vec2(safe.x + safe.width, safe.y + safe.height));
+    return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 glm::vec3 UiRoot::ToRootSpace(const engine::Node& node, glm::vec3 localPoint) const {
     return this->node()->InverseTransformPoint(node.TransformPoint(localPoint));
 }

@@ -29,6 +29,9 @@ class UiRoot : public engine::Component {
     glm::vec2 UiToScreen(glm::vec2 ui) const;
     // The screen as a rectangle in UI units (centred on the root).
     engine::Rect ScreenRect() const;
+    // The part of the screen clear of cut-outs and rounded corners, in UI units (the whole screen when the
+    // device reports none).
+    engine::Rect SafeRect() const;
 
     // Positions relative to this root's node, in UI units.
     glm::vec3 ToRootSpace(const engine::Node& node, glm::vec3 localPoint) const;

@@ -16,10 +16,12 @@
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/PopupDialogController.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
 #include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
+#include "match/MatchSeams.h"
 #include "match/StageControllerBase.h"
 #include "match/StageInfoTopInfoContainer.h"
 #include "profile/Prefs.h"
@@ -31,8 +33,13 @@
 #include "text/StringDatabase.h"
 #include "text/TextComponents.h"
 #include "ui/Button.h"
+#include "ui/Grid.h"
 #include "ui/Label.h"
+#include "ui/Sprite.h"
 #include "ui/UiComponents.h"
+#include "ui/UiInput.h"
+#include "ui/UiRoot.h"
+#include "ui/Widget.h"
 
 namespace rr::test {
 namespace {
@@ -292,6 +299,111 @@ TEST(StringTables, EveryLanguageSpacesANumberFromTheWordsAroundIt) {
     }
     EXPECT_GT(checked, 100);
     StringDatabase::Initialize(data);
+}
+
+// Where a player taps a button: the centre of its widget on the screen.
+glm::vec2 ScreenCentre(engine::Engine& engine, const std::string& path) {
+    engine::Node* node = engine.FindNode(path);
+    auto* widget = node != nullptr ? node->GetComponent<ui::Widget>() : nullptr;
+    auto* root = ui::UiRoot::Of(node);
+    if (widget == nullptr || root == nullptr) return glm::vec2(-1.0f);
+    const engine::Rect r = widget->RootRect();
+    return root->UiToScreen(glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+}
+
+TEST_F(RealStage, EveryResultButtonIsLaidOutOnItsOwnAndTappingItDoesWhatItsIconShows) {
+    struct Case {
+        const char* name;
+        bool clear;  // played to a clear, or failed at once
+        const char* button;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"clear, home", true, "StageSuccessResultGroup/Buttons/HomeButton", "icon_home"},
+        {"clear, restart", true, "StageSuccessResultGroup/Buttons/RestartButton", "icon_back"},
+        {"clear, next", true, "StageSuccessResultGroup/Buttons/NextStageButton", "icon_play"},
+        {"fail, home", false, "StageFailResultGroup/Buttons/HomeButton", "icon_home"},
+        {"fail, restart", false, "StageFailResultGroup/Buttons/RestartButton", "icon_back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(1));
+        AimBot bot(platform);
+        InGameManager* match = Common::InGmaeManager.get();
+        if (c.clear) {
+            ASSERT_TRUE(bot.PlayToEnd(60 * 120));
+        } else {
+            ASSERT_TRUE(platform.RunUntil([&] { return match->isGameStart; }, 60 * 20));
+            match->OnForceEndProcess();
+        }
+        const std::string button = std::string("UI Root/Center/") + c.button;
+        // Found only once shown.
+        ASSERT_TRUE(platform.RunUntil([&] { return engine.FindNode(button) != nullptr; }, 60 * 30));
+        platform.Frame();
+        engine::Ref<engine::Node> buttons(engine.FindNode(button)->parent());
+        EXPECT_EQ(engine.FindNode(button + "/Icon")->GetComponent<ui::Sprite>()->GetSpriteName(), c.icon);
+        // The warning frame went away with the attempt.
+        EXPECT_FALSE(match->warringAlertUI->node()->activeInHierarchy());
+
+        const glm::vec2 at = ScreenCentre(engine, button);
+        ui::Button* hit = ui::UiInput::Get().HitTest(at);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->node()->Path(), button) << "another button lies on top of it";
+        platform.Tap(at);
+        const std::string icon = c.icon;
+        if (icon == "icon_home") {
+            EXPECT_TRUE(platform.RunUntil([&] { return engine.activeSceneName() == "1_Lobby"; }, 60 * 10));
+        } else if (icon == "icon_play") {
+            EXPECT_TRUE(platform.RunUntil(
+                [&] {
+                    return Common::nowStageData->index == 2 && Common::InGmaeManager.get() != nullptr &&
+                           Common::InGmaeManager->isGameStart;
+                },
+                60 * 20));
+        } else {
+            EXPECT_TRUE(platform.RunUntil(
+                [&] {
+                    InGameManager* now = Common::InGmaeManager.get();
+                    return now != nullptr && now->isGamePlaying && now->isGameStart &&
+                           !buttons->activeInHierarchy();
+                },
+                60 * 20));
+            EXPECT_EQ(Common::nowStageData->index, 1) << "a restart plays the same stage";
+        }
+    }
+}
+
+TEST_F(RealStage, ButtonsWithoutTheirViewAreHiddenOrDisabled) {
+    ASSERT_TRUE(Load(1));
+    InGameManager* match = Common::InGmaeManager.get();
+    ASSERT_TRUE(platform.RunUntil([&] { return match->isGameStart; }, 60 * 20));
+    platform.Frame();
+    // No equipment view in this build: no change-weapon button.
+    EXPECT_FALSE(match->changeWeaponButton->activeInHierarchy());
+    EXPECT_TRUE(match->disableWindUseItemButton->activeInHierarchy());
+
+    match->OnForceEndProcess();
+    ASSERT_TRUE(platform.RunUntil([&] { return match->stageFailResultGroup->activeInHierarchy(); }, 60 * 5));
+    match->OnStageContinueUseCash();  // no dia: the box offers the shop, which is not there
+    platform.Frame();
+    auto* popup = engine.FindObjectOfType<PopupDialogController>();
+    ASSERT_NE(popup, nullptr);
+    engine::Node* confirm = popup->dialogButtons->node()->Find("ConfirmButton");
+    EXPECT_FALSE(confirm->GetComponent<ui::Button>()->IsEnabled());
+    EXPECT_TRUE(popup->dialogButtons->node()->Find("CancelButton")->GetComponent<ui::Button>()->IsEnabled());
+
+    // With a shop installed the same offer can be taken.
+    popup->OnCancel();
+    platform.Frame();
+    MatchSeams::Get().openChargeShop = [this](engine::Node* parent) {
+        return engine.CreateNode("Shop", parent);
+    };
+    match->OnStageContinueUseCash();
+    platform.Frame();
+    auto* second = engine.FindObjectOfType<PopupDialogController>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(
+        second->dialogButtons->node()->Find("ConfirmButton")->GetComponent<ui::Button>()->IsEnabled());
 }
 
 }  // namespace

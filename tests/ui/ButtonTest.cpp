@@ -151,6 +151,19 @@ TEST_F(UiTest, DisabledButtonColoursItsTargetAndEnablingRestoresIt) {
     EXPECT_EQ(widget->color, glm::vec4(1.0f));
 }
 
+TEST_F(UiTest, DisabledButtonWithAPanelFadesItIconAndAll) {
+    ui::Button* button = AddButton("Fire", {0, 0}, {100, 100});
+    auto* group = button->node()->AddComponent<ui::Panel>();
+    engine::Node* icon = engine.CreateNode("Icon", button->node());
+    auto* iconWidget = icon->AddComponent<ui::Widget>();
+    button->disabledAlpha = 0.4f;
+    button->SetIsEnabled(false);
+    EXPECT_FLOAT_EQ(group->alpha, 0.4f);
+    EXPECT_FLOAT_EQ(iconWidget->FinalColor().a, 0.4f);
+    button->SetIsEnabled(true);
+    EXPECT_FLOAT_EQ(iconWidget->FinalColor().a, 1.0f);
+}
+
 TEST_F(UiTest, ClickSendsTheNamedCallWithTheButtonNode) {
     engine::RegisterComponent<ClickRecorder>("ClickRecorder");
     auto* recorder = engine.CreateNode("Listener")->AddComponent<ClickRecorder>();

@@ -37,32 +37,88 @@ TEST_F(UiTest, AnchorPinsToTheScreenCornerWithAPixelOffset) {
     ExpectAt(node, {360.0f, 700.0f});
 }
 
-TEST_F(UiTest, AnchorReappliesWhenReenabledAfterAScreenChange) {
+TEST_F(UiTest, AnchorFollowsScreenChangesAndReappliesANewOffsetWhenReenabled) {
     engine::Node* node = engine.CreateNode("Top", rootNode);
     auto* anchor = node->AddComponent<ui::Anchor>();
     anchor->side = ui::AnchorSide::Top;
     Frame();
     ExpectAt(node, {0.0f, 640.0f});
 
-    // A notch offset and a new screen shape change nothing until the anchor is enabled again.
-    platform.SetScreenSize(1080, 2400);
-    root->fitWidth = true;
-    root->fitHeight = false;
+    // A notch offset alone changes nothing until the anchor is enabled again.
     anchor->pixelOffset = {0.0f, -150.0f};
     Frames(3);
     ExpectAt(node, {0.0f, 640.0f});
-
     anchor->SetEnabled(false);
     anchor->SetEnabled(true);
-    ExpectAt(node, {0.0f, 700.0f});
+    ExpectAt(node, {0.0f, 490.0f});  // 150 pixels are 150 units on this screen
 
-    // Re-activating the node does the same.
+    // A new screen shape and fit rule (a resized window) re-lay it by the next frame.
+    platform.SetScreenSize(1080, 2400);
+    root->fitWidth = true;
+    root->fitHeight = false;
+    Frame();
+    ExpectAt(node, {0.0f, 700.0f});  // 1.5 pixels a unit: the top at 800, the offset 100 units
+
+    // Re-activating the node lays it out at once.
     node->SetActive(false);
     platform.SetScreenSize(720, 1280);
     root->fitWidth = false;
     root->fitHeight = true;
     node->SetActive(true);
-    ExpectAt(node, {0.0f, 490.0f});  // 150 pixels are 150 units on this screen
+    ExpectAt(node, {0.0f, 490.0f});
+}
+
+TEST_F(UiTest, AnchorHoldsToTheSafeAreaWhenAsked) {
+    struct Case {
+        const char* name;
+        ui::AnchorSide side;
+        bool safe;
+        glm::vec2 expected;
+    };
+    // A cut-out takes the top 80 pixels and the rounded corners 20 on each side.
+    const Case cases[] = {
+        {"top, screen edge", ui::AnchorSide::Top, false, {0.0f, 640.0f}},
+        {"top, safe area", ui::AnchorSide::Top, true, {0.0f, 560.0f}},
+        {"top left, safe area", ui::AnchorSide::TopLeft, true, {-340.0f, 560.0f}},
+        {"bottom right, safe area", ui::AnchorSide::BottomRight, true, {340.0f, -640.0f}},
+    };
+    platform.engine().input().SetSafeArea(engine::Rect{20.0f, 0.0f, 680.0f, 1200.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* node = engine.CreateNode(c.name, rootNode);
+        auto* anchor = node->AddComponent<ui::Anchor>();
+        anchor->side = c.side;
+        anchor->safeArea = c.safe;
+        anchor->Apply();
+        ExpectAt(node, c.expected);
+    }
+    // The cut-out turning away (a phone turned round) moves a safe-area anchor by the next frame.
+    engine::Node* top = engine.CreateNode("Top", rootNode);
+    auto* anchor = top->AddComponent<ui::Anchor>();
+    anchor->side = ui::AnchorSide::Top;
+    anchor->safeArea = true;
+    Frame();
+    ExpectAt(top, {0.0f, 560.0f});
+    platform.engine().input().SetSafeArea(engine::Rect{0.0f, 0.0f, 720.0f, 1280.0f});
+    Frame();
+    ExpectAt(top, {0.0f, 640.0f});
+}
+
+TEST_F(UiTest, StretchedAnchorSizesItsWidgetToTheScreen) {
+    engine::Node* frame = engine.CreateNode("Frame", rootNode);
+    auto* widget = frame->AddComponent<ui::Widget>();
+    auto* anchor = frame->AddComponent<ui::Anchor>();
+    anchor->stretch = true;
+    anchor->Apply();
+    EXPECT_FLOAT_EQ(widget->width, 720.0f);
+    EXPECT_FLOAT_EQ(widget->height, 1280.0f);
+    platform.SetScreenSize(1080, 2520);  // 9:21, fitting the width: 720 x 1680 units
+    root->fitWidth = true;
+    root->fitHeight = false;
+    Frame();
+    EXPECT_FLOAT_EQ(widget->width, 720.0f);
+    EXPECT_FLOAT_EQ(widget->height, 1680.0f);
+    ExpectAt(frame, {0.0f, 0.0f});
 }
 
 TEST_F(UiTest, AnchorToAContainerWidgetInsideAMovedParent) {
@@ -100,6 +156,35 @@ TEST_F(UiTest, GridRepositionSkipsHiddenChildrenAndCentresOnItsPivot) {
     c->SetActive(false);
     grid->Reposition();
     ExpectAt(a, {0.0f, 0.0f});
+}
+
+TEST_F(UiTest, GridLaysOutWhenShownAndWhenItsChildrenChange) {
+    // A result panel's row: laid out while hidden, then shown with one button fewer.
+    engine::Node* node = engine.CreateNode("Buttons", rootNode);
+    node->SetActive(false);
+    auto* grid = node->AddComponent<ui::Grid>();
+    grid->cellWidth = 220.0f;
+    grid->pivot = {0.5f, 0.5f};
+    engine::Node* home = engine.CreateNode("Home", node);
+    engine::Node* restart = engine.CreateNode("Restart", node);
+    engine::Node* next = engine.CreateNode("Next", node);
+    for (engine::Node* cell : {home, restart, next})
+        ExpectAt(cell, {0.0f, 0.0f});
+
+    node->SetActive(true);  // no Reposition call: showing the row lays it out
+    ExpectAt(home, {-220.0f, 0.0f});
+    ExpectAt(restart, {0.0f, 0.0f});
+    ExpectAt(next, {220.0f, 0.0f});
+
+    next->SetActive(false);  // the last stage has no next one
+    Frame();
+    ExpectAt(home, {-110.0f, 0.0f});
+    ExpectAt(restart, {110.0f, 0.0f});
+
+    engine::Node* extra = engine.CreateNode("Extra", node);
+    Frame();
+    ExpectAt(home, {-220.0f, 0.0f});
+    ExpectAt(extra, {220.0f, 0.0f});
 }
 
 TEST_F(UiTest, GridWrapsLinesByArrangement) {

@@ -164,11 +164,11 @@ TEST_F(StageRender, EndOfTheStageShowsTheScoreWithEveryPicture) {
     ASSERT_NE(Match(), nullptr);
     EXPECT_GT(Match()->stageController->currentScore, 0);
     EXPECT_FALSE(renderer.stats().scope);
-    // Text in the score area at the top: white and gold ink on the dark panel.
-    auto ink = [](glm::ivec4 p) {
-        return (p.r > 230 && p.g > 230 && p.b > 230) || (p.r > 220 && p.g > 150 && p.b < 100);
-    };
-    EXPECT_GT(Count(0, 0, width, height / 8, ink), 300);
+    // The panel's gold title stands out, while the score bar behind the panel is dimmed: nothing up there
+    // is near white any more.
+    auto ink = [](glm::ivec4 p) { return p.r > 220 && p.g > 150 && p.b < 100; };
+    EXPECT_GT(Count(0, height / 8, width, height / 3, ink), 300);
+    EXPECT_EQ(Count(0, 0, width, height / 8, [](glm::ivec4 p) { return p.r + p.g + p.b > 600; }), 0);
     EXPECT_GT(renderer.stats().widgets, 10);
     ExpectNoMissingPicture();
 }

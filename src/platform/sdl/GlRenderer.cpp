@@ -21,6 +21,11 @@
 namespace rr::platform {
 namespace {
 
+// The font's pixel size for a label's size on a root of this scale.
+int PixelSize(int fontSize, float scale) {
+    return std::max(6, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+}
+
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -172,6 +177,13 @@ GLint U(GLuint program, const char* name) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    // Labels of an engine that outlives this renderer fall back to the estimate.
+    if (engine::Engine::HasCurrent())
+        if (auto* measure = engine::Engine::Current().FindService<ui::TextMeasure>();
+            measure != nullptr && measure->owner == this) {
+            measure->Set({}, {});
+            measure->owner = nullptr;
+        }
     for (auto& [path, texture] : textures_)
         glDeleteTextures(1, &texture.id);
     for (auto& [key, texture] : texts_)
@@ -298,6 +310,7 @@ const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size
 
 void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     stats_ = {};
+    InstallTextMeasure(engine);
     glViewport(0, 0, width, height);
     // One clear a frame, in the sky of the camera that looks (a plain sky without one).
     engine::Camera* camera = engine::Camera::Main();
@@ -388,11 +401,14 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
         ++stats_.widgets;
     } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
         float scale = root.PixelScale();
-        int pixelSize = std::max(6, static_cast<int>(std::lround(label->fontSize * scale)));
-        auto lines = label->Lines();
-        float lineHeight = static_cast<float>(text_.LineHeight(pixelSize)) / scale;
+        const ui::LabelFit& fit = label->Fit(scale);
+        int pixelSize = PixelSize(fit.fontSize, scale);
+        const auto& lines = fit.lines;
+        // Lines stand as far apart as the tallest script needs, as the fit measured them.
+        float lineHeight = static_cast<float>(text_.TallestLineHeight(pixelSize)) / scale;
         float top = r.y + r.height * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
         float parentAlpha = color.a / std::max(label->color.a, 1e-4f);
+        glm::vec2 inkLo(1e30f), inkHi(-1e30f);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::vector<const GpuTexture*> parts;
             float lineWidth = 0.0f;
@@ -417,11 +433,30 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
                         DrawQuad({x + d.x, y + d.y, w, h}, {0, 0, 1, 1}, oc, t->id);
                 }
                 DrawQuad({x, y, w, h}, {0, 0, 1, 1}, runColor, t->id);
+                inkLo = glm::min(inkLo, glm::vec2(x, y));
+                inkHi = glm::max(inkHi, glm::vec2(x + w, y + h));
                 x += w;
             }
         }
+        if (inkLo.x <= inkHi.x)
+            stats_.labels.push_back(
+                {label, r, engine::Rect{inkLo.x, inkLo.y, inkHi.x - inkLo.x, inkHi.y - inkLo.y}});
         ++stats_.widgets;
     }
+}
+
+void GlRenderer::InstallTextMeasure(engine::Engine& engine) {
+    // Labels fit their boxes by the very text this renderer draws.
+    ui::TextMeasure& measure = engine.Service<ui::TextMeasure>();
+    if (measure.width && measure.owner == this) return;
+    measure.Set(
+        [this](std::string_view line, int fontSize, float scale) {
+            return static_cast<float>(text_.LineWidth(line, PixelSize(fontSize, scale))) / scale;
+        },
+        [this](int fontSize, float scale) {
+            return static_cast<float>(text_.TallestLineHeight(PixelSize(fontSize, scale))) / scale;
+        });
+    measure.owner = this;
 }
 
 bool GlRenderer::ScopeActive(engine::Camera& camera) {

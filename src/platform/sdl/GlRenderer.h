@@ -14,6 +14,7 @@
 #include "platform/sdl/TextRenderer.h"
 
 namespace rr::ui {
+class Label;
 class Widget;
 class UiRoot;
 }  // namespace rr::ui
@@ -53,6 +54,13 @@ class GlRenderer {
         bool scopeReticle = false;  // drawn by the renderer rather than the interface
         int widgets = 0;
         int textCacheEntries = 0;
+        // Every label drawn this frame: its box and the rectangle its text covered (UI units of its root).
+        struct DrawnLabel {
+            const ui::Label* label = nullptr;
+            engine::Rect box;
+            engine::Rect ink;
+        };
+        std::vector<DrawnLabel> labels;
     };
     const Stats& stats() const { return stats_; }
 
@@ -79,6 +87,7 @@ class GlRenderer {
     bool InterfaceHasSprite(engine::Engine& engine, const std::string& spriteName) const;
     void DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, GLuint texture);
     void DrawWidget(const ui::Widget& widget, const ui::UiRoot& root);
+    void InstallTextMeasure(engine::Engine& engine);
     Mesh& MeshFor(int primitive);
 
     GLuint uiProgram_ = 0, meshProgram_ = 0;

@@ -199,6 +199,24 @@ int TextRenderer::LineHeight(int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+int TextRenderer::TallestLineHeight(int pixelSize) {
+    int tallest = LineHeight(pixelSize);
+    for (TextScript script : {TextScript::Latin, TextScript::Thai, TextScript::Devanagari, TextScript::Cjk})
+        if (TTF_Font* font = Font(script, pixelSize, 0)) tallest = std::max(tallest, TTF_FontHeight(font));
+    return tallest;
+}
+
+int TextRenderer::LineWidth(std::string_view line, int pixelSize) {
+    if (!ok_) return 0;
+    int width = 0;
+    for (const Run& run : ResolveRuns(line, pixelSize, 0)) {
+        TTF_Font* font = Font(run.script, pixelSize, 0);
+        int w = 0, h = 0;
+        if (font != nullptr && TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) width += w;
+    }
+    return width;
+}
+
 SDL_Surface* TextRenderer::RenderLine(std::string_view line, int pixelSize, int outline) {
     std::vector<SDL_Surface*> parts;
     std::vector<int> ascents;

@@ -40,6 +40,10 @@ public:
     // Whether every character has a glyph in the font its run uses; the first missing one is reported.
     bool AllGlyphsFound(std::string_view utf8, std::uint32_t* missing = nullptr);
     int LineHeight(int pixelSize);
+    // The height a line of any script may take: fonts of some scripts stand taller than the Latin one.
+    int TallestLineHeight(int pixelSize);
+    // Width in pixels of one line as Render draws it (no line breaks).
+    int LineWidth(std::string_view line, int pixelSize);
 
 private:
     struct FontFile {
