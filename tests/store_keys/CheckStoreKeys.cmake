@@ -1,0 +1,227 @@
+# Shows which store keys a build tree gets, by configuring a tiny project that includes cmake/Secrets.cmake
+# into fresh folders under WORK_DIR. HOME and XDG_CONFIG_HOME always point into WORK_DIR, so the user's
+# real configuration folder is never read or written. Run with
+#   cmake -DRR_SOURCE_DIR=<repository> -DWORK_DIR=<scratch folder> -P CheckStoreKeys.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var RR_SOURCE_DIR WORK_DIR)
+    if(NOT ${var})
+        message(FATAL_ERROR "pass -D${var}=...")
+    endif()
+endforeach()
+set(project "${CMAKE_CURRENT_LIST_DIR}/project")
+set(test_keys "${RR_SOURCE_DIR}/tests/profile/fixtures/test-keys.conf")
+set(home "${WORK_DIR}/home")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${home}")
+
+set(failures 0)
+macro(fail text)
+    message(SEND_ERROR "${text}")
+    math(EXPR failures "${failures} + 1")
+endmacro()
+
+# Configures build folder `tree` with XDG_CONFIG_HOME = `config` ("" leaves it unset, so HOME decides) and
+# any further cmake arguments. Sets <tree>_rc, <tree>_log (its output) and <tree>_header (the generated key
+# header).
+function(configure tree config)
+    set(env --unset=XDG_CONFIG_HOME "HOME=${home}")
+    if(config)
+        list(APPEND env "XDG_CONFIG_HOME=${WORK_DIR}/${config}")
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env ${env} ${CMAKE_COMMAND} -S "${project}" -B "${WORK_DIR}/${tree}"
+                -DRR_SOURCE_DIR=${RR_SOURCE_DIR} ${ARGN}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(${tree}_rc "${rc}" PARENT_SCOPE)
+    # CMake wraps long messages; one space between words keeps the searches below simple.
+    string(REGEX REPLACE "[ \t\r\n]+" " " log "${out}${err}")
+    set(${tree}_log "${log}" PARENT_SCOPE)
+    set(header "${WORK_DIR}/${tree}/generated/secrets/rr_store_secrets.h")
+    set(text "")
+    if(EXISTS "${header}")
+        file(READ "${header}" text)
+    endif()
+    set(${tree}_header "${text}" PARENT_SCOPE)
+endfunction()
+
+macro(expect_configured tree)
+    if(NOT ${tree}_rc EQUAL 0 OR ${tree}_header STREQUAL "")
+        fail("${tree}: configure failed (${${tree}_rc}):\n${${tree}_log}")
+    endif()
+endmacro()
+
+# Octal permission bits of a path, e.g. 600.
+function(mode_of path out)
+    execute_process(COMMAND stat -c %a "${path}" OUTPUT_VARIABLE bits OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(${out} "${bits}" PARENT_SCOPE)
+endfunction()
+
+macro(expect_mode path bits)
+    mode_of("${path}" _mode)
+    if(NOT _mode STREQUAL "${bits}")
+        fail("${path} has mode ${_mode}, expected ${bits}")
+    endif()
+endmacro()
+
+# Fails when a configure log quotes any value of a key file.
+function(expect_no_values tree keyfile)
+    file(STRINGS "${keyfile}" lines REGEX "^[a-z_0-9]+=")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[a-z_0-9]+=" "" value "${line}")
+        string(FIND "${${tree}_log}" "${value}" at)
+        if(NOT at EQUAL -1)
+            string(REGEX REPLACE "=.*" "" name "${line}")
+            message(SEND_ERROR "${tree}: the configure output quotes the value of ${name}")
+        endif()
+    endforeach()
+endfunction()
+
+# Two fresh trees of one user read the same keys, drawn once into the user's configuration folder.
+configure(first config_a)
+configure(second config_a)
+expect_configured(first)
+expect_configured(second)
+set(user_file "${WORK_DIR}/config_a/riflerange/store-keys.conf")
+if(NOT EXISTS "${user_file}")
+    fail("no user key file at ${user_file}")
+else()
+    expect_mode("${user_file}" 600)
+    expect_mode("${WORK_DIR}/config_a/riflerange" 700)
+    expect_no_values(first "${user_file}")
+endif()
+if(NOT first_header STREQUAL second_header)
+    fail("two build trees of one user got different store keys")
+endif()
+expect_mode("${WORK_DIR}/first/generated/secrets/rr_store_secrets.h" 600)
+expect_mode("${WORK_DIR}/first/generated/secrets" 700)
+if(EXISTS "${WORK_DIR}/first/secrets.conf" OR EXISTS "${WORK_DIR}/home/.config")
+    fail("a key file was written into the build tree or into HOME although XDG_CONFIG_HOME was set")
+endif()
+
+# Another user (another configuration folder) draws other keys; without XDG_CONFIG_HOME, HOME decides.
+configure(other_user config_b)
+configure(home_user "")
+expect_configured(other_user)
+expect_configured(home_user)
+if(first_header STREQUAL other_user_header OR first_header STREQUAL home_user_header
+   OR other_user_header STREQUAL home_user_header)
+    fail("different configuration folders gave the same store keys")
+endif()
+if(NOT EXISTS "${home}/.config/riflerange/store-keys.conf")
+    fail("without XDG_CONFIG_HOME the key file is not under HOME/.config/riflerange")
+endif()
+
+# Deleting the build tree keeps the user's keys.
+file(REMOVE_RECURSE "${WORK_DIR}/first")
+configure(first config_a)
+if(NOT first_header STREQUAL second_header)
+    fail("a rebuilt tree got other store keys")
+endif()
+
+# A key file given on the command line wins over the user's file, and no user file is made for it.
+configure(given config_a "-DRR_SECRETS_FILE=${test_keys}")
+configure(given_fresh config_c "-DRR_SECRETS_FILE=${test_keys}")
+expect_configured(given)
+expect_configured(given_fresh)
+expect_no_values(given "${test_keys}")
+if(given_header STREQUAL first_header)
+    fail("-DRR_SECRETS_FILE did not replace the user's keys")
+endif()
+if(NOT given_header STREQUAL given_fresh_header)
+    fail("the same RR_SECRETS_FILE gave different keys in two trees")
+endif()
+if(EXISTS "${WORK_DIR}/config_c/riflerange")
+    fail("a user key file was made although RR_SECRETS_FILE was given")
+endif()
+# The given private key reaches the header byte for byte.
+file(STRINGS "${test_keys}" private_key REGEX "^private_key=")
+string(REGEX REPLACE "^private_key=" "" private_key "${private_key}")
+string(HEX "${private_key}" hex)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " bytes "${hex}")
+string(FIND "${given_header}" "kPrivateKey[] = {${bytes}0x00};" at)
+if(at EQUAL -1)
+    fail("the header does not hold the private key of RR_SECRETS_FILE")
+endif()
+
+# A tree configured before user key files existed keeps its keys: the first configure adopts them.
+file(MAKE_DIRECTORY "${WORK_DIR}/old_tree")
+file(COPY_FILE "${test_keys}" "${WORK_DIR}/old_tree/secrets.conf")
+configure(old_tree config_d)
+configure(after_old config_d)
+expect_configured(old_tree)
+expect_configured(after_old)
+expect_no_values(old_tree "${test_keys}")
+if(NOT old_tree_header STREQUAL given_header OR NOT after_old_header STREQUAL given_header)
+    fail("the keys of the tree's earlier key file were not adopted for the user")
+endif()
+expect_mode("${WORK_DIR}/config_d/riflerange/store-keys.conf" 600)
+
+# When the user's file exists already, an old tree with other keys reads the user's and is told so.
+file(MAKE_DIRECTORY "${WORK_DIR}/stale_tree")
+file(COPY_FILE "${test_keys}" "${WORK_DIR}/stale_tree/secrets.conf")
+configure(stale_tree config_a)
+expect_configured(stale_tree)
+expect_no_values(stale_tree "${test_keys}")
+if(NOT stale_tree_header STREQUAL second_header)
+    fail("an old tree's key file replaced the user's keys")
+endif()
+if(NOT stale_tree_log MATCHES "holds other store keys")
+    fail("an old tree with other keys was configured without a warning:\n${stale_tree_log}")
+endif()
+
+# An unusable old key file is not adopted: new keys are drawn and the configure goes on.
+file(MAKE_DIRECTORY "${WORK_DIR}/broken_tree")
+file(WRITE "${WORK_DIR}/broken_tree/secrets.conf" "salt=not-hex\n")
+configure(broken_tree config_e)
+expect_configured(broken_tree)
+if(NOT broken_tree_log MATCHES "drawing new store keys")
+    fail("an unusable old key file was not reported:\n${broken_tree_log}")
+endif()
+
+# A bad key file stops the configure, naming the entry but never its value.
+file(WRITE "${WORK_DIR}/bad-keys.conf" "")
+file(STRINGS "${test_keys}" good REGEX "^[a-z_0-9]+=")
+foreach(line IN LISTS good)
+    if(line MATCHES "^private_key=")
+        set(line "private_key=ShortSecretValue")
+    endif()
+    file(APPEND "${WORK_DIR}/bad-keys.conf" "${line}\n")
+endforeach()
+configure(bad config_a "-DRR_SECRETS_FILE=${WORK_DIR}/bad-keys.conf")
+if(bad_rc EQUAL 0 OR NOT bad_log MATCHES "private_key")
+    fail("a short private key was accepted or not named:\n${bad_log}")
+endif()
+string(FIND "${bad_log}" "ShortSecretValue" at)
+if(NOT at EQUAL -1)
+    fail("the configure output quotes a bad key's value")
+endif()
+
+# Two trees configured at the same time by a new user end with one key file and the same keys.
+set(race_env "HOME='${home}' XDG_CONFIG_HOME='${WORK_DIR}/config_f'")
+set(race_cmake "'${CMAKE_COMMAND}' -S '${project}' -DRR_SOURCE_DIR='${RR_SOURCE_DIR}'")
+execute_process(
+    COMMAND sh -c "env ${race_env} ${race_cmake} -B '${WORK_DIR}/race_a' >'${WORK_DIR}/race_a.log' 2>&1 & a=$!
+                   env ${race_env} ${race_cmake} -B '${WORK_DIR}/race_b' >'${WORK_DIR}/race_b.log' 2>&1 & b=$!
+                   wait $a; ra=$?; wait $b; echo $ra $?"
+    OUTPUT_VARIABLE race_rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(race_a "")
+set(race_b "")
+foreach(tree race_a race_b)
+    if(EXISTS "${WORK_DIR}/${tree}/generated/secrets/rr_store_secrets.h")
+        file(READ "${WORK_DIR}/${tree}/generated/secrets/rr_store_secrets.h" ${tree})
+    endif()
+endforeach()
+if(NOT race_rc STREQUAL "0 0" OR race_a STREQUAL "" OR NOT race_a STREQUAL race_b)
+    fail("two configures at once failed or got different keys (exit codes ${race_rc})")
+endif()
+file(GLOB leftovers "${WORK_DIR}/config_f/riflerange/*")
+list(LENGTH leftovers count)
+if(NOT count EQUAL 1)
+    fail("two configures at once left ${count} files in the key folder")
+endif()
+
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} store key checks failed")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
+message(STATUS "store keys: every check passed")
