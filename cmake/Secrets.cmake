@@ -208,6 +208,7 @@ endif()
 
 # A tree configured before the user's key file existed may hold other keys; its old profile is then
 # unreadable by this build, which the player should hear about now rather than find out in the game.
+set(_rr_warned FALSE)
 if(NOT RR_SECRETS_FILE AND EXISTS "${CMAKE_BINARY_DIR}/secrets.conf")
     _rr_read_secrets("${CMAKE_BINARY_DIR}/secrets.conf" _rr_tree_ _rr_ok _rr_why)
     _rr_secrets_text(_rr_user_text _rr_secret_ "")
@@ -216,6 +217,7 @@ if(NOT RR_SECRETS_FILE AND EXISTS "${CMAKE_BINARY_DIR}/secrets.conf")
         message(WARNING "${CMAKE_BINARY_DIR}/secrets.conf holds other store keys than ${_rr_secrets_path}, "
             "so a profile saved by this tree's earlier builds cannot be read by this one. To read that "
             "profile, copy the file out of the build tree and configure with -DRR_SECRETS_FILE=<the copy>.")
+        set(_rr_warned TRUE)
     endif()
     foreach(name ${_rr_secret_names})
         unset(_rr_tree_${name})
@@ -244,7 +246,7 @@ endforeach()
 set(_rr_secrets_dir "${CMAKE_BINARY_DIR}/generated/secrets")
 file(MAKE_DIRECTORY "${_rr_secrets_dir}")
 file(CHMOD "${_rr_secrets_dir}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-file(CONFIGURE OUTPUT "${_rr_secrets_dir}/rr_store_secrets.h" CONTENT [[
+string(CONFIGURE [[
 // Generated at configure time from the build's key file. Never commit, print or log these values.
 #pragma once
 namespace rr::secrets {
@@ -258,8 +260,21 @@ inline constexpr char kSaltWord2[] = {@RR_SECRET_SALT_WORD_2@};
 inline constexpr char kSaltWord3[] = {@RR_SECRET_SALT_WORD_3@};
 inline constexpr char kSaltWord4[] = {@RR_SECRET_SALT_WORD_4@};
 }  // namespace rr::secrets
-]] @ONLY)
-file(CHMOD "${_rr_secrets_dir}/rr_store_secrets.h" PERMISSIONS OWNER_READ OWNER_WRITE)
+]] _rr_header @ONLY)
+set(_rr_header_file "${_rr_secrets_dir}/rr_store_secrets.h")
+set(_rr_old_header "")
+if(EXISTS "${_rr_header_file}")
+    file(READ "${_rr_header_file}" _rr_old_header)
+endif()
+if(NOT _rr_old_header STREQUAL _rr_header)
+    # Written only when it changes, so an unchanged key file rebuilds nothing.
+    if(NOT _rr_old_header STREQUAL "" AND NOT _rr_warned)
+        message(WARNING "The store keys of this build tree changed (they now come from ${_rr_secrets_path}): "
+            "a profile saved by its earlier builds cannot be read by this one.")
+    endif()
+    file(WRITE "${_rr_header_file}" "${_rr_header}")
+endif()
+file(CHMOD "${_rr_header_file}" PERMISSIONS OWNER_READ OWNER_WRITE)
 target_include_directories(rr_secrets INTERFACE "${_rr_secrets_dir}")
 unset(RR_SECRET_SALT_BYTES)
 unset(RR_SECRET_PASS_PHRASE_A)
@@ -272,5 +287,8 @@ foreach(name ${_rr_secret_names})
     unset(_rr_secret_${name})
 endforeach()
 unset(_salt_hex)
+unset(_rr_header)
+unset(_rr_old_header)
+unset(_rr_warned)
 unset(_rr_ok)
 unset(_rr_why)

@@ -111,6 +111,19 @@ if(NOT EXISTS "${home}/.config/riflerange/store-keys.conf")
     fail("without XDG_CONFIG_HOME the key file is not under HOME/.config/riflerange")
 endif()
 
+# Configuring a tree again with the same keys says nothing; keys that changed under a tree are announced.
+configure(second config_a)
+if(second_log MATCHES "keys of this build tree changed")
+    fail("a reconfigure with unchanged keys warned of a change")
+endif()
+configure(moved config_g)
+file(REMOVE "${WORK_DIR}/config_g/riflerange/store-keys.conf")
+set(before "${moved_header}")
+configure(moved config_g)
+if(moved_header STREQUAL before OR NOT moved_log MATCHES "keys of this build tree changed")
+    fail("new keys under an existing tree were not announced:\n${moved_log}")
+endif()
+
 # Deleting the build tree keeps the user's keys.
 file(REMOVE_RECURSE "${WORK_DIR}/first")
 configure(first config_a)
