@@ -1,6 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both set up, configure and build first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Our own builds treat warnings as errors; a packager's plain cmake build does not.
+WARNING_FLAGS = -DRR_WERROR=ON
 
 .PHONY: all setup run test bench fuzz format clean
 
@@ -10,14 +12,14 @@ setup:
 	@scripts/setup
 
 build/release/build.ninja:
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_BUILD_TESTS=OFF $(WARNING_FLAGS) $(CMAKE_FLAGS)
 
 build/asan/build.ninja:
-	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRR_SANITIZE=ON -DRR_BUILD_BENCH=OFF $(WARNING_FLAGS) $(CMAKE_FLAGS)
 
 build/fuzz/build.ninja:
 	CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRR_FUZZ=ON \
-	    -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	    -DRR_BUILD_TESTS=OFF -DRR_BUILD_BENCH=OFF $(WARNING_FLAGS) $(CMAKE_FLAGS)
 
 run: setup build/release/build.ninja
 	cmake --build build/release --target riflerange -j $(JOBS)

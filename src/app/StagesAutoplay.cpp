@@ -189,8 +189,11 @@ int PlayStagesIn(engine::Engine& engine, platform::HeadlessPlatform& platform, c
         const auto i = static_cast<std::size_t>(number - 1);
         const MedalType medal =
             i < user.currentMedalTypes.size() ? user.currentMedalTypes[i] : MedalType::Size;
-        medals += " " + std::to_string(number) + ":" +
-                  (medal == MedalType::Size ? std::string("-") : std::string(EnumName(medal)));
+        // Appended piece by piece: GCC 12 at -O3 misreads `" " + std::string` as an overlapping copy.
+        medals += ' ';
+        medals += std::to_string(number);
+        medals += ':';
+        medals += medal == MedalType::Size ? std::string("-") : EnumName(medal);
     }
     std::printf("medals:%s\n", medals.c_str());
     return 0;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kIterations = 1000;
 
-// Derived once per process from the build's key file.
+// Derived from the build's key file on first use (again only if a test swaps the key material).
 struct Material {
     std::string _saltForKey;
     std::array<std::uint8_t, 32> _keys{};
@@ -26,7 +26,11 @@ struct Material {
 };
 
 const Material& GetMaterial() {
-    static const Material material = [] {
+    static int revision = StoreSecrets::Revision() - 1;
+    static Material material;
+    if (revision == StoreSecrets::Revision()) return material;
+    revision = StoreSecrets::Revision();
+    material = [] {
         Material m;
         const auto& salt = StoreSecrets::Salt();
         std::array<std::uint8_t, 16> forKey{};

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace rr {
@@ -12,6 +14,19 @@ struct StoreSecrets {
     static std::string_view PassPhraseB();
     static std::string_view PrivateKey();
     static const std::array<std::string_view, 5>& SaltWords();
+
+    // Other key material in place of the build's, so a test can read a store written with fixed test keys;
+    // nothing puts the build's back but UseForTests(std::nullopt). The game never calls it.
+    struct Values {
+        std::array<std::uint8_t, 8> salt{};
+        std::string passPhraseA;
+        std::string passPhraseB;
+        std::string privateKey;
+        std::array<std::string, 5> saltWords;
+    };
+    static void UseForTests(std::optional<Values> values);
+    // Changes whenever the key material does; whoever derives keys from it compares this first.
+    static int Revision();
 };
 
 }  // namespace rr

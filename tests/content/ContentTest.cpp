@@ -662,8 +662,9 @@ TEST_F(ContentTest, EveryCaptionKeyHasTextInAllSixteenLanguagesAndItsEnglishAsFa
             const nlohmann::json* label = ComponentOf(*node.json, "Label");
             ASSERT_NE(label, nullptr) << where << ": LocalizedLabel without a Label";
             std::string english = row->second.value("English", "");
+            // One character for the two of the escape (a char fill, not a copy GCC 12 misreads at -O3).
             for (std::size_t at = english.find("\\n"); at != std::string::npos; at = english.find("\\n", at))
-                english.replace(at, 2, "\n");
+                english.replace(at, 2, 1, '\n');
             EXPECT_EQ(label->value("text", ""), english)
                 << where << ": the fallback is not the key's English";
         }

@@ -18,10 +18,24 @@ TEST(TextRenderer, EveryLanguageOfTheStringTableHasAllItsGlyphs) {
     ASSERT_TRUE(in) << "assets/Data/data.json is missing";
     nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(data.is_object() && data.contains("languageData"));
-    const char* languages[] = {"English", "Korean",  "Japanese", "Chinese_Simplified", "Chinese_Traditional",
-                               "Portuguese", "Spanish", "Indonesian", "French", "German", "Italian", "Russian",
-                               "Thai", "Turkish", "Vietnamese", "Hindi"};
-    const char* cjk[] = {"ja", "ko", "ja", "zh-Hans", "zh-Hant", "ja", "ja", "ja", "ja", "ja", "ja", "ja", "ja", "ja", "ja", "ja"};
+    const char* languages[] = {"English",
+                               "Korean",
+                               "Japanese",
+                               "Chinese_Simplified",
+                               "Chinese_Traditional",
+                               "Portuguese",
+                               "Spanish",
+                               "Indonesian",
+                               "French",
+                               "German",
+                               "Italian",
+                               "Russian",
+                               "Thai",
+                               "Turkish",
+                               "Vietnamese",
+                               "Hindi"};
+    const char* cjk[] = {"ja", "ko", "ja", "zh-Hans", "zh-Hant", "ja", "ja", "ja",
+                         "ja", "ja", "ja", "ja",      "ja",      "ja", "ja", "ja"};
     for (int i = 0; i < 16; ++i) {
         TextRenderer text(cjk[i]);
         ASSERT_TRUE(text.ok()) << text.error();
@@ -29,7 +43,9 @@ TEST(TextRenderer, EveryLanguageOfTheStringTableHasAllItsGlyphs) {
         for (const auto& entry : data["languageData"]) {
             if (!entry.contains(languages[i]) || !entry[languages[i]].is_string()) continue;
             std::string value = entry[languages[i]].get<std::string>();
-            for (std::size_t at; (at = value.find("\\n")) != std::string::npos;) value.replace(at, 2, "\n");
+            // One character for the two of the escape (a char fill, not a copy GCC 12 misreads at -O3).
+            for (std::size_t at; (at = value.find("\\n")) != std::string::npos;)
+                value.replace(at, 2, 1, '\n');
             std::uint32_t missing = 0;
             EXPECT_TRUE(text.AllGlyphsFound(value, &missing))
                 << languages[i] << " " << entry["StrKey"] << ": no glyph for U+" << std::hex << missing;
