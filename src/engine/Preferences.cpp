@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 
 namespace rr::engine {
@@ -87,7 +88,9 @@ bool Preferences::Load() {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         problem = "not valid JSON";
-    } else if (!document.is_object() || document.value("format", "") != kFormat) {
+    } else if (problem = JsonNestingProblem(text); !problem.empty()) {
+        // refused as it stands, before anything walks it
+    } else if (!document.is_object() || !document.contains("format") || document["format"] != kFormat) {
         problem = "not a preference store";
     } else if (!document.contains("entries") || !document["entries"].is_object()) {
         problem = "member \"entries\" missing";
@@ -107,7 +110,7 @@ bool Preferences::Load() {
                     continue;
                 }
             }
-            problem = "entry \"" + key + "\" is malformed";
+            problem = "entry \"" + QuoteText(key) + "\" is malformed";
             break;
         }
     }
