@@ -4,21 +4,35 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace rr::fuzz {
 
-// A fresh folder under the system's temporary directory, removed when the process ends normally.
+// Memory-backed when the system has it: the targets write a file for every input, and a disk would be
+// most of the time spent.
+inline std::filesystem::path TempBase() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+// A fresh folder of this process, removed when the process ends normally. Never destroyed itself, so the
+// exit handler can still read it.
 inline const std::filesystem::path& TempFolder(const char* name) {
-    static const std::filesystem::path folder = [name] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    static const std::filesystem::path* folder = [name] {
+        std::string pattern = (TempBase() / (std::string(name) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code error;
-            std::filesystem::remove_all(TempFolder(""), error);
-        });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return folder;
+    static const bool cleanup = [] {
+        return std::atexit([] {
+                   std::error_code error;
+                   std::filesystem::remove_all(*folder, error);
+               }) == 0;
+    }();
+    (void)cleanup;
+    return *folder;
 }
 
 }  // namespace rr::fuzz

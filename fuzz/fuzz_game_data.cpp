@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Preferences.h"
 #include "text/LocalStringDatabase.h"
 #include "text/StringDatabase.h"
 
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    rr::engine::Engine engine;
+    // One engine for the run: the tables below hold no engine state between inputs.
+    static rr::engine::Engine engine;
     engine.preferences().SetString("Language", "English");
     {
         rr::GameDataBase tables;
