@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Our own builds treat warnings as errors; a packager's plain cmake build does not.
 WARNING_FLAGS = -DRR_WERROR=ON
+# Seconds each fuzz target runs in `make fuzz`; `make test` runs them briefly (fuzz-brief).
+FUZZ_SECONDS ?= 600
 
-.PHONY: all setup run test bench fuzz format clean
+.PHONY: all setup run test bench fuzz fuzz-brief format clean
 
 all: run
 
@@ -30,6 +32,10 @@ test: setup build/asan/build.ninja
 	scripts/test build/asan $(JOBS)
 
 fuzz: setup build/fuzz/build.ninja
+	cmake --build build/fuzz --target rr_fuzz_targets -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzzers build/fuzz
+
+fuzz-brief: setup build/fuzz/build.ninja
 	cmake --build build/fuzz --target rr_fuzz_targets -j $(JOBS)
 	scripts/run-fuzzers build/fuzz
 

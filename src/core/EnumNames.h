@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 
@@ -38,7 +39,8 @@ constexpr std::optional<E> TryParseEnum(std::string_view text) {
 template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
     if (auto value = TryParseEnum<E>(text)) return value;
-    engine::Log::Error("Not found Enum-Value : " + std::string(EnumTraits<E>::typeName) + std::string(text));
+    engine::Log::Error("Not found Enum-Value : " + std::string(EnumTraits<E>::typeName) +
+                       engine::QuoteText(text));
     return std::nullopt;
 }
 

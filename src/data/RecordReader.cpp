@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/JsonGuard.h"
+
 namespace rr {
 
 void RecordReader::Fail(std::string_view key, std::string_view problem) {
@@ -17,7 +19,7 @@ const nlohmann::json* RecordReader::Member(const char* key, bool (nlohmann::json
         return nullptr;
     }
     if (!((*it).*test)()) {
-        Fail(key, "expected " + std::string(expected) + ", found " + it->dump());
+        Fail(key, "expected " + std::string(expected) + ", found " + engine::QuoteJson(*it));
         return nullptr;
     }
     return &*it;
@@ -29,7 +31,7 @@ bool RecordReader::Int(const char* key, int& out) {
     if (value->is_number_unsigned() ? value->get<unsigned long long>() > std::numeric_limits<int>::max()
                                     : (value->get<long long>() > std::numeric_limits<int>::max() ||
                                        value->get<long long>() < std::numeric_limits<int>::min())) {
-        Fail(key, "out of range: " + value->dump());
+        Fail(key, "out of range: " + engine::QuoteJson(*value));
         return false;
     }
     out = value->get<int>();

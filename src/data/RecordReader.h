@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/EnumNames.h"
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 
 namespace rr {
@@ -46,7 +47,7 @@ bool RecordReader::Enum(const char* key, E& out) {
     if (!Text(key, text)) return false;
     auto value = ParseEnum<E>(text);
     if (!value) {
-        Fail(key, "\"" + text + "\" is not a " + std::string(EnumTraits<E>::typeName));
+        Fail(key, "\"" + engine::QuoteText(text) + "\" is not a " + std::string(EnumTraits<E>::typeName));
         return false;
     }
     out = *value;

@@ -36,7 +36,7 @@ bool CheckKeys(const Json& j, std::initializer_list<const char*> keys, std::stri
         const std::string& key =
             item.key();  // a named reference: clang 14 cannot capture structured bindings
         bool known = std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
-        if (!known) return error = "unknown member '" + key + "'", false;
+        if (!known) return error = "unknown member '" + QuoteText(key) + "'", false;
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 
 namespace rr::engine {
@@ -77,13 +78,6 @@ bool AtomicReplace(const std::filesystem::path& file, const std::string& data, s
     return true;
 }
 
-// A bad key or value is named in messages by a short prefix only: the whole of it may be huge.
-std::string Short(std::string_view text) {
-    constexpr std::size_t kMax = 48;
-    if (text.size() <= kMax) return std::string(text);
-    return std::string(text.substr(0, kMax)) + "...";
-}
-
 // A file size limit would otherwise kill the game with SIGXFSZ in the middle of a save; ignored, the write
 // fails with EFBIG and is reported like any other failed save.
 void IgnoreFileSizeSignal() {
@@ -120,6 +114,8 @@ bool Preferences::Load() {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         problem = "not valid JSON";
+    } else if (problem = JsonNestingProblem(text); !problem.empty()) {
+        // refused as it stands, before anything walks it
     } else if (!document.is_object()) {
         problem = "not a JSON object";
     } else if (!document.contains("format") || !document["format"].is_string() ||
@@ -179,10 +175,10 @@ bool Preferences::Load() {
     if (aside.empty()) ProtectFile("the store's unreadable entries could not be copied aside");
     std::string names;
     for (std::size_t i = 0; i < dropped.size() && i < 5; ++i)
-        names += (i > 0 ? ", \"" : "\"") + Short(dropped[i]) + "\"";
+        names += (i > 0 ? ", \"" : "\"") + QuoteText(dropped[i]) + "\"";
     if (dropped.size() > 5) names += " and " + std::to_string(dropped.size() - 5) + " more";
     for (const std::string& key : dropped)
-        Log::Error("Preference store " + file_.string() + ": entry \"" + Short(key) +
+        Log::Error("Preference store " + file_.string() + ": entry \"" + QuoteText(key) +
                    "\" is malformed and was dropped (kept in " + aside.string() + ")");
     AddNotice({StoreNotice::Kind::DroppedEntries,
                std::to_string(dropped.size()) + " unreadable entr" + (dropped.size() == 1 ? "y" : "ies") +

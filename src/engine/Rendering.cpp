@@ -82,7 +82,7 @@ bool FieldCodec<Material>::Read(Material& out, const Json& j, LoadContext& ctx, 
                 if (!ok) return error = key + "." + property + ": " + error, false;
             }
         } else {
-            return error = "unknown member '" + key + "'", false;
+            return error = "unknown member '" + QuoteText(key) + "'", false;
         }
     }
     return true;

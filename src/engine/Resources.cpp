@@ -1,11 +1,16 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/JsonGuard.h"
+#include "engine/PngHeader.h"
+#include "engine/WaveHeader.h"
 
 namespace rr::engine {
 
@@ -76,38 +81,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return buffer.str();
 }
 
-std::uint32_t ReadBigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-std::uint32_t ReadLittleEndian32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t ReadLittleEndian16(const unsigned char* p) {
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
-
-// Length of a RIFF/WAVE file from its fmt and data chunks; 0 when it cannot tell.
-float WaveLength(const std::string& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
-        return 0.0f;
-    std::uint32_t byteRate = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        std::uint32_t size = ReadLittleEndian32(p + at + 4);
-        if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 16 <= bytes.size()) {
-            byteRate = ReadLittleEndian32(p + at + 8 + 8);
-        } else if (std::memcmp(p + at, "data", 4) == 0) {
-            std::size_t available = std::min<std::size_t>(size, bytes.size() - at - 8);
-            return byteRate > 0 ? static_cast<float>(available) / static_cast<float>(byteRate) : 0.0f;
-        }
-        at += 8 + size + (size & 1u);
-    }
-    (void)ReadLittleEndian16;
-    return 0.0f;
-}
-
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
@@ -134,9 +107,26 @@ const Node* Resources::LoadPrefab(std::string_view path) {
         Log::Warning("Resources: no prefab at " + std::string(path));
         return nullptr;
     }
-    auto document = SceneFormat::ParseFile(*file, std::string(path) + ".json");
-    if (!document) return nullptr;
-    std::unique_ptr<Node> prefab = SceneFormat::ReadPrefab(*document, std::string(path) + ".json");
+    // A prefab is read while the prefabs that nest it are still being read: one that comes round again
+    // would never end.
+    const bool cycle =
+        std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), path) != loadingPrefabs_.end();
+    if (cycle || loadingPrefabs_.size() >= kMaxPrefabNesting) {
+        std::string chain;
+        for (const std::string& outer : loadingPrefabs_)
+            chain += outer + ".json -> ";
+        chain += std::string(path) + ".json";
+        Log::Error("Resources: prefab " + std::string(path) +
+                   (cycle ? " includes itself: "
+                          : " nests prefabs deeper than " + std::to_string(kMaxPrefabNesting) + " levels: ") +
+                   chain);
+        return nullptr;
+    }
+    loadingPrefabs_.emplace_back(path);
+    std::unique_ptr<Node> prefab;
+    if (auto document = SceneFormat::ParseFile(*file, std::string(path) + ".json"))
+        prefab = SceneFormat::ReadPrefab(*document, std::string(path) + ".json");
+    loadingPrefabs_.pop_back();
     if (!prefab) return nullptr;
     const Node* raw = prefab.get();
     prefabs_[std::string(path)] = std::move(prefab);
@@ -166,17 +156,19 @@ const Texture* Resources::LoadTexture(std::string_view path) {
     auto texture = std::make_unique<Texture>();
     texture->path = std::string(path);
     texture->file = *file;
+    // Only the header is read: a picture's pixels are the renderer's business, its declared size ours.
     std::ifstream in(*file, std::ios::binary);
-    unsigned char header[24] = {};
+    unsigned char header[kPngHeaderSize] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() == 24 && std::memcmp(header, kSignature, 8) == 0) {
-        texture->width = static_cast<int>(ReadBigEndian32(header + 16));
-        texture->height = static_cast<int>(ReadBigEndian32(header + 20));
-    } else {
-        Log::Error("Resources: " + file->string() + " is not a PNG picture");
+    std::string error;
+    auto size =
+        ReadPngHeader(std::span<const unsigned char>(header, static_cast<std::size_t>(in.gcount())), error);
+    if (!size) {
+        Log::Error("Resources: " + file->string() + ": " + error);
         return nullptr;
     }
+    texture->width = size->width;
+    texture->height = size->height;
     const Texture* raw = texture.get();
     textures_[std::string(path)] = std::move(texture);
     return raw;
@@ -228,7 +220,8 @@ struct Reader {
     std::string error;
 
     bool Fail(const std::string& where, const std::string& what) {
-        error = ctx.file + ": " + where + ": " + what;
+        // Node paths and nested messages come from the file: keep the report short whatever it holds.
+        error = ctx.file + ": " + QuoteText(where, 200) + ": " + QuoteText(what, 300);
         return false;
     }
 
@@ -242,7 +235,12 @@ struct Reader {
         return true;
     }
 
-    std::unique_ptr<Node> ReadNode(const Json& j, const std::string& parentPath) {
+    std::unique_ptr<Node> ReadNode(const Json& j, const std::string& parentPath, int depth = 1) {
+        // Files cannot nest this deep (their text is checked first); a document built in code might.
+        if (depth > kMaxJsonNesting)
+            return Fail(parentPath,
+                        "children nest deeper than " + std::to_string(kMaxJsonNesting) + " levels"),
+                   nullptr;
         if (!j.is_object())
             return Fail(parentPath.empty() ? "root" : parentPath, "a node must be an object"), nullptr;
         std::string name;
@@ -257,8 +255,14 @@ struct Reader {
                 return Fail(parentPath, "\"prefab\" must be a resource path"), nullptr;
             std::string prefabPath = j["prefab"].get<std::string>();
             const Node* prefab = Engine::Current().resources().LoadPrefab(prefabPath);
-            if (prefab == nullptr)
-                return Fail(parentPath + "/" + name, "prefab " + prefabPath + " cannot be loaded"), nullptr;
+            if (prefab == nullptr) {
+                std::string at = name.empty()         ? parentPath
+                                 : parentPath.empty() ? name
+                                                      : parentPath + "/" + name;
+                return Fail(at.empty() ? "root" : "node '" + at + "'",
+                            "prefab " + QuoteText(prefabPath) + " cannot be loaded"),
+                       nullptr;
+            }
             node = Engine::CloneDetached(*prefab);
             if (!name.empty()) node->SetName(name);
         } else {
@@ -295,7 +299,7 @@ struct Reader {
                 else
                     node->SetLocalScale(v);
             } else {
-                return Fail(where, "unknown member \"" + key + "\""), nullptr;
+                return Fail(where, "unknown member \"" + QuoteText(key) + "\""), nullptr;
             }
         }
 
@@ -307,7 +311,8 @@ struct Reader {
                     return Fail(where, "each component needs a \"type\""), nullptr;
                 std::string type = entry["type"].get<std::string>();
                 std::unique_ptr<Component> component = TypeRegistry::Get().Create(type);
-                if (!component) return Fail(where, "unknown component type '" + type + "'"), nullptr;
+                if (!component)
+                    return Fail(where, "unknown component type '" + QuoteText(type) + "'"), nullptr;
                 const TypeInfo* info = component->type();
                 for (const auto& [field, value] : entry.items()) {
                     if (field == "type") continue;
@@ -320,7 +325,8 @@ struct Reader {
                     }
                     const FieldInfo* fieldInfo = info->FindField(field);
                     if (fieldInfo == nullptr)
-                        return Fail(where, "component '" + type + "': unknown field '" + field + "'"),
+                        return Fail(where,
+                                    "component '" + type + "': unknown field '" + QuoteText(field) + "'"),
                                nullptr;
                     std::string e;
                     if (!fieldInfo->read(*component, value, ctx, e))
@@ -334,7 +340,7 @@ struct Reader {
             const Json& list = j["children"];
             if (!list.is_array()) return Fail(where, "\"children\" must be an array"), nullptr;
             for (const Json& childJson : list) {
-                std::unique_ptr<Node> child = ReadNode(childJson, path);
+                std::unique_ptr<Node> child = ReadNode(childJson, path, depth + 1);
                 if (!child) return nullptr;
                 node->AddChild(std::move(child));
             }
@@ -359,13 +365,7 @@ std::optional<Json> ParseFile(const std::filesystem::path& file, std::string_vie
         Log::Error(std::string(label) + ": cannot be read");
         return std::nullopt;
     }
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        Log::Error(std::string(label) + ": not valid JSON at byte " + std::to_string(e.byte) + ": " +
-                   e.what());
-        return std::nullopt;
-    }
+    return ParseJson(*text, label);
 }
 
 std::unique_ptr<Node> ReadPrefab(const Json& document, std::string_view file) {
@@ -393,7 +393,7 @@ bool ReadScene(const Json& document, std::string_view file, std::vector<std::uni
     }
     for (const auto& [key, value] : document.items()) {
         if (key != "nodes" && key != "name") {
-            Log::Error(ctx.file + ": unknown member \"" + key + "\"");
+            Log::Error(ctx.file + ": unknown member \"" + QuoteText(key) + "\"");
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/TypeRegistry.h"
@@ -31,6 +32,9 @@ struct AudioClip {
 // Loaded once and kept until unloaded; templates are detached node trees that never run.
 class Resources {
   public:
+    // Prefabs nest other prefabs at most this deep; deeper, and any prefab that includes itself, is refused.
+    static constexpr std::size_t kMaxPrefabNesting = 16;
+
     explicit Resources(std::filesystem::path root);
 
     const Node* LoadPrefab(std::string_view path);
@@ -51,6 +55,7 @@ class Resources {
   private:
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<Node>, std::less<>> prefabs_;
+    std::vector<std::string> loadingPrefabs_;  // the prefabs being read now, outermost first
     std::map<std::string, std::string, std::less<>> texts_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

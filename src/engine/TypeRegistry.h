@@ -15,6 +15,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
 
@@ -135,7 +136,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
                     out = *parsed;
                     return true;
                 }
-                return error = "unknown enumerator '" + j.get<std::string>() + "'", false;
+                return error = "unknown enumerator '" + QuoteText(j.get<std::string>()) + "'", false;
             }
         }
         return error = "expected an enumerator", false;
@@ -182,13 +183,13 @@ struct FieldCodec<Ref<T>> {
         Ref<T>* target = &out;
         ctx.fixups.push_back([target, text, &ctx](std::string& err) {
             Node* node = ctx.Resolve(std::string_view(text).substr(1));
-            if (node == nullptr) return err = "reference " + text + " names no node", false;
+            if (node == nullptr) return err = "reference " + QuoteText(text) + " names no node", false;
             if constexpr (std::is_same_v<T, Node>) {
                 *target = node;
             } else {
                 T* component = node->GetComponent<T>();
                 if (component == nullptr)
-                    return err = "reference " + text + " has no component of that type", false;
+                    return err = "reference " + QuoteText(text) + " has no component of that type", false;
                 *target = component;
             }
             return true;

@@ -1,5 +1,6 @@
 #include "text/StringTable.h"
 
+#include "engine/JsonGuard.h"
 #include "engine/Log.h"
 
 namespace rr {
@@ -30,7 +31,7 @@ bool StringTable::Load(const nlohmann::json& entries, LanguageType language, std
         else if (auto english = entry.find("English"); english != entry.end() && english->is_string())
             text = &*english;
         if (text == nullptr) {
-            engine::Log::Error(where + " (\"" + key + "\"): neither \"" + column +
+            engine::Log::Error(where + " (\"" + engine::QuoteText(key) + "\"): neither \"" + column +
                                "\" nor \"English\" is a text");
             clean = false;
             continue;

@@ -239,6 +239,31 @@ TEST_F(GameDataBaseTest, SyntaxErrorIsReportedWithTheFileAndNothingChanges) {
     EXPECT_EQ(db.stageDatase.size(), 2u);
 }
 
+TEST_F(GameDataBaseTest, DataNestedTooDeepIsRefusedWithTheFileAndNothingChanges) {
+    ASSERT_TRUE(db.LoadDataFromJson(FixtureData(), "fixture"));
+    engine::Paths::SetAssetsDir(FixtureDir() / "deep");
+    engine::LogCapture log;
+    db.LoadData();
+    EXPECT_TRUE(log.Contains("Data/data: refused: arrays and objects nest deeper than 64 levels"));
+    EXPECT_EQ(db.stageDatase.size(), 2u);
+}
+
+TEST_F(GameDataBaseTest, WrongValuesAreQuotedByAShortPrefix) {
+    nlohmann::json data = FixtureData();
+    data["StageData"][0]["wind_max"] = std::string(100000, 'w');
+    data["StageData"][1]["wind_min"] = nlohmann::json::array();
+    for (int i = 0; i < 50000; ++i)
+        data["StageData"][1]["wind_min"].push_back(i);
+    data["ShopData"][1]["type"] = std::string(100000, 't');
+    engine::LogCapture log;
+    EXPECT_FALSE(db.LoadDataFromJson(data, "Data/data"));
+    EXPECT_TRUE(log.Contains("StageData[0] \"wind_max\": expected an integer, found \"www"));
+    EXPECT_TRUE(log.Contains("StageData[1] \"wind_min\": expected an integer, found [0,1,2,3"));
+    EXPECT_TRUE(log.Contains("ShopData[1] \"type\": \"ttt"));
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 100);
+}
+
 TEST_F(GameDataBaseTest, WrongValuesAreReportedByRecordAndKeyAndTheRestLoads) {
     nlohmann::json data = FixtureData();
     data["StageData"][0]["wind_max"] = "strong";

@@ -55,6 +55,14 @@ TEST_F(CountryCodeDatabaseTest, MalformedFileIsReportedAndLeavesAnEmptyTable) {
     EXPECT_TRUE(CountryCodeDatabase::countries().empty());
 }
 
+TEST_F(CountryCodeDatabaseTest, TableNestedTooDeepIsRefusedWithTheFile) {
+    UseFixtures("deep");
+    engine::LogCapture log;
+    EXPECT_FALSE(CountryCodeDatabase::Initialize());
+    EXPECT_TRUE(log.Contains("Data/iso3166-1: refused: arrays and objects nest deeper than 64 levels"));
+    EXPECT_TRUE(CountryCodeDatabase::countries().empty());
+}
+
 TEST_F(CountryCodeDatabaseTest, BadEntriesAreNamedAndSkipped) {
     engine::LogCapture log;
     EXPECT_FALSE(CountryCodeDatabase::Initialize(nlohmann::json::parse(R"({"countryCode": [

@@ -107,6 +107,14 @@ TEST_F(StringDatabaseTest, LocalTableLoadsFromItsResource) {
     EXPECT_EQ(StringDatabase::GetString("Intro_Loading1"), "[STRING]");
 }
 
+TEST_F(StringDatabaseTest, LocalTableNestedTooDeepIsRefusedWithTheFile) {
+    engine::Paths::SetAssetsDir(std::filesystem::path(RR_TESTS_DIR) / "text" / "fixtures" / "deep");
+    engine::LogCapture log;
+    EXPECT_FALSE(LocalStringDatabase::Initialize(LanguageType::English));
+    EXPECT_TRUE(log.Contains("Data/localString: refused: arrays and objects nest deeper than 64 levels"));
+    EXPECT_EQ(LocalStringDatabase::GetString("Intro_Loading1"), "[STRING]");
+}
+
 TEST_F(StringDatabaseTest, LocalTableWithoutItsFileFails) {
     engine::Paths::SetAssetsDir(std::filesystem::path(RR_TESTS_DIR) / "text" / "fixtures" / "broken");
     engine::LogCapture log;

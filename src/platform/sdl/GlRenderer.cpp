@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
+#include "engine/PngHeader.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "ui/Label.h"
@@ -238,6 +242,26 @@ bool GlRenderer::Initialise(std::string& error) {
     return true;
 }
 
+namespace {
+// Decodes the very bytes whose header was checked, so a file changed on disk meanwhile cannot slip past
+// the size limit.
+SDL_Surface* DecodePicture(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!engine::ReadPngHeader(bytes, error)) {
+        engine::Log::Error("Cannot read picture " + file.string() + ": " + error);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (stream != nullptr) SDL_RWclose(stream);
+    if (surface == nullptr)
+        engine::Log::Error("Cannot read picture " + file.string() + ": " + IMG_GetError());
+    return surface;
+}
+}  // namespace
+
 GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
     GpuTexture texture;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -272,11 +296,9 @@ const GlRenderer::GpuTexture* GlRenderer::Texture(const std::string& resourcePat
     GpuTexture texture;
     const engine::Texture* asset = engine::Engine::Current().resources().LoadTexture(resourcePath);
     if (asset != nullptr) {
-        if (SDL_Surface* surface = IMG_Load(asset->file.c_str())) {
+        if (SDL_Surface* surface = DecodePicture(asset->file)) {
             texture = Upload(surface);
             SDL_FreeSurface(surface);
-        } else {
-            engine::Log::Error("Cannot read picture " + asset->file.string() + ": " + IMG_GetError());
         }
     }
     auto& slot = textures_[resourcePath];
