@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "core/Common.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
@@ -36,6 +37,7 @@ void InterimLobbyController::Start() {
         Common::mainUserInfo->LoadData();
     }
     UpdateUserInfo();
+    if (!SoundManager::Instance()->IsPlayBGM()) SoundManager::Instance()->PlayBGM(BGMSound::bgm_lobby);
 }
 
 const StageData* InterimLobbyController::OfferedStage() {
@@ -68,6 +70,7 @@ void InterimLobbyController::OnPlayStage() {
     auto& stages = GameDataBase::GetInstance()->stageDatase;
     Common::nowStageData = stages.at(offered->index);
     GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
+    SoundManager::Instance()->StopBGM();
     if (!engine::Engine::Current().LoadScene(offered->mapSceneName))
         engine::Log::Error("InterimLobbyController: the map scene " + offered->mapSceneName +
                            " cannot be loaded");
