@@ -34,7 +34,8 @@ def round_face():
         r = 0.5 * (11 - k) / 10
         pieces.append(score_zone(k, (2 * r, 2 * r), (0, 0, -RING_STEP * k)))
     backing = solid("Backing", "box", SLATE, (0, 0, 0.025), None, (1.12, 1.12, 0.04), collider=comp("BoxCollider"))
-    frame = solid("Frame", "box", HI_VIS, (0, 0, 0.05), None, (1.2, 1.2, 0.02))
+    # Only its rim shows round the backing, facing the shooter: one flat quad is enough.
+    frame = solid("Frame", "quad", HI_VIS, (0, 0, 0.046), None, (1.2, 1.2, 1))
     # The face's own renderer carries the rings' picture, and the blink overlay as its second material.
     face = mesh("disc", material("Face", (1, 1, 1, 1), texture="Graphics/Texture/target_round"),
                 material("Alert", texture="Graphics/Texture/target_alert_0", tint=(0, 0, 0, 0)))

@@ -38,14 +38,14 @@ RANGE_LENGTH = 140.0
 # ambient left on faces turned away from it (from the sky above, the ground below) and the haze of distance.
 # Boards face the shooter, so every sun comes from behind the firing line and keeps them lit.
 SUNS = {
-    "OutDoorStadiumMap": dict(dir=(0.35, -0.7, 0.6), color=(1, 0.97, 0.9), intensity=0.55, sky=(0.6, 0.64, 0.72),
-                              ground=(0.46, 0.46, 0.4), fog=0.004),
-    "InDoorStadiumMap": dict(dir=(0.1, -0.9, 0.4), color=(1, 0.96, 0.88), intensity=0.5, sky=(0.62, 0.6, 0.58),
+    "OutDoorStadiumMap": dict(dir=(0.3, -0.55, 0.78), color=(1, 0.97, 0.9), intensity=0.5, sky=(0.56, 0.6, 0.68),
+                              ground=(0.44, 0.44, 0.4), fog=0.004),
+    "InDoorStadiumMap": dict(dir=(0.1, -0.6, 0.8), color=(1, 0.96, 0.88), intensity=0.5, sky=(0.62, 0.6, 0.58),
                              ground=(0.36, 0.34, 0.32), fog=0.006),
     # Floodlights behind the shooters over a dark ambient: the boards stand out, the walls and the far end sink
     # into the night.
-    "FunkyNightMap": dict(dir=(-0.25, -0.45, 0.85), color=(0.85, 0.8, 1), intensity=0.75, sky=(0.3, 0.24, 0.45),
-                          ground=(0.16, 0.12, 0.22), fog=0.008),
+    "FunkyNightMap": dict(dir=(-0.25, -0.45, 0.85), color=(1, 0.97, 0.92), intensity=0.85, sky=(0.22, 0.2, 0.32),
+                          ground=(0.12, 0.1, 0.16), fog=0.008),
     "ForestMap": dict(dir=(-0.4, -0.65, 0.65), color=(1, 0.95, 0.8), intensity=0.55, sky=(0.52, 0.62, 0.6),
                       ground=(0.32, 0.36, 0.26), fog=0.007),
     # A low, warm afternoon sun from the left and a cool sky in the shade: dunes, rocks and cacti get a lit and

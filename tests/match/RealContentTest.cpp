@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioComponents.h"
+#include "audio/SoundManager.h"
 #include "core/Common.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
 #include "data/GameDataBase.h"
+#include "engine/Audio.h"
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
@@ -119,6 +121,40 @@ TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
     EXPECT_EQ(Common::nowStageData->index, 2);
     EXPECT_EQ(engine.activeSceneName(), Common::nowStageData->mapSceneName);
     EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Single_Stage);
+}
+
+// The name of the track on the music channel while it plays; empty when no music plays.
+std::string MusicPlaying() {
+    SoundManager* sound = SoundManager::Instance();
+    const auto& clip = sound->bgmAudioSource.clip();
+    return sound->IsPlayBGM() && clip ? clip->name : std::string();
+}
+
+TEST_F(RealStage, LobbyPlaysItsMusicAndAStageTheBattleMusic) {
+    Common::mainUserInfo->currentStageIndex = 1;
+    ASSERT_TRUE(engine.LoadScene("1_Lobby"));
+    platform.Frame();
+    EXPECT_EQ(MusicPlaying(), "bgm_lobby");
+    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            InGameManager* match = Common::InGmaeManager.get();
+            return match != nullptr && match->isGameStart;
+        },
+        60 * 20));
+    EXPECT_EQ(MusicPlaying(), "bgm_battle");
+
+    // A restart keeps the battle music going rather than starting it over.
+    SoundManager* sound = SoundManager::Instance();
+    const int voice = sound->bgmAudioSource.voice();
+    auto& backend = static_cast<engine::RecordingAudioBackend&>(engine.audio());
+    const int started = backend.CountEvents(engine::RecordingAudioBackend::Event::Kind::Play, "bgm_battle");
+    Common::InGmaeManager->OnRestart();
+    ASSERT_TRUE(platform.RunUntil([&] { return !Common::InGmaeManager->isGameStart; }, 60 * 5));
+    ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager->isGameStart; }, 60 * 20));
+    EXPECT_EQ(MusicPlaying(), "bgm_battle");
+    EXPECT_EQ(sound->bgmAudioSource.voice(), voice);
+    EXPECT_EQ(backend.CountEvents(engine::RecordingAudioBackend::Event::Kind::Play, "bgm_battle"), started);
 }
 
 }  // namespace

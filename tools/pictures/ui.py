@@ -807,10 +807,14 @@ def g_fire(g):
 
 
 def g_zoom(g):
-    g.ring(54, 54, 40, 28, WHITE)
-    g.line([(84, 84), (112, 112)], WHITE, 20)
-    g.rect((50, 36, 58, 72), WHITE, r=3)
-    g.rect((36, 50, 72, 58), WHITE, r=3)
+    # a rifle scope from the side: eyepiece, tube, bell, a turret and its two mounts
+    g.rect((10, 50, 34, 78), WHITE, r=5)
+    g.rect((30, 56, 94, 72), WHITE, r=3)
+    g.poly([(86, 56), (110, 42), (118, 42), (118, 86), (110, 86), (86, 72)], WHITE)
+    g.rect((54, 40, 68, 56), WHITE, r=3)
+    g.rect((40, 72, 50, 92), WHITE, r=2)
+    g.rect((74, 72, 84, 92), WHITE, r=2)
+    g.rect((30, 90, 96, 98), WHITE, r=3)
 
 
 def g_hold(g):

@@ -76,6 +76,8 @@ void main() {
 }
 )";
 
+// Lighting is worked out per vertex: the primitives are flat faces and fine rings, where that looks the same,
+// and the software rasteriser pays for every instruction per pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -83,34 +85,47 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;  // inverse transpose of the model's 3 x 3, worked out once per mesh
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform vec4 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;  // the sun's colour times its intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uGloss;  // "_Glossiness": 0 matte, 1 a small bright highlight
 uniform vec3 uCameraPos;
+uniform int uUnlit;
+out vec2 vUv;
+out vec3 vWorld;
+out vec3 vLight;     // multiplies the surface colour
+out vec3 vSpecular;  // added on top
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    if (uUnlit == 0) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+        if (uGloss > 0.0) {
+            vec3 h = normalize(normalize(uCameraPos - world.xyz) - uLightDir);
+            vSpecular = uLightColor * uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss);
+        }
+    }
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vWorld;
+in vec3 vLight;
+in vec3 vSpecular;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uUnlit;
 uniform int uRound;  // billboards: a soft round puff instead of a square
 out vec4 fragColor;
 void main() {
@@ -119,18 +134,7 @@ void main() {
         base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
         if (base.a <= 0.003) discard;
     }
-    vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        rgb = base.rgb * (ambient + uLightColor * diffuse);
-        if (uGloss > 0.0) {
-            vec3 h = normalize(normalize(uCameraPos - vWorld) - uLightDir);
-            rgb += uLightColor * uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss);
-        }
-    }
-    rgb += uEmission.rgb;
+    vec3 rgb = base.rgb * vLight + vSpecular + uEmission.rgb;
     float distance = length(vWorld - uCameraPos);
     float fog = 1.0 - exp(-uFogDensity * distance);
     fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 0.6)), base.a);
