@@ -181,8 +181,8 @@ def bullet_model(rec):
     model = node("Model", components=[comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, 360]},
                                            duration=0.25, style="Loop", ignoreTimeScale=False, enabled=False)],
                  children=[
-                     solid("Case", "cylinder", brass, (0, 0, -0.02), (90, 0, 0), (0.026, 0.03, 0.026), gloss=0.8),
-                     solid("Tip", "sphere", tips[n % 8], (0, 0, 0.02), None, (0.034, 0.034, 0.07),
+                     solid("Case", "cylinder", brass, (0, 0, -0.02), (90, 0, 0), (0.02, 0.03, 0.02), gloss=0.8),
+                     solid("Tip", "sphere", tips[n % 8], (0, 0, 0.02), None, (0.028, 0.028, 0.07),
                            emission=(0.12, 0.1, 0.04, 1), gloss=0.8),
                  ])
     hit = node("Hit", components=[comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, 25]}, duration=0.15,
@@ -206,7 +206,7 @@ def bullet_model(rec):
 def bullet_hole():
     # Large enough to read through the scope at range; a little off the face so it never sinks into it.
     return node("default_bullethole", children=[
-        node("Decal", (0, 0, -0.006), None, (0.06, 0.06, 1), components=[
+        node("Decal", (0, 0, -0.006), None, (0.07, 0.07, 1), components=[
             mesh("quad", material("Hole", (1, 1, 1, 1), texture="Graphics/Texture/bullethole"), shadows=False)])])
 
 
