@@ -116,7 +116,8 @@ def localized(key):
     return comp("LocalizedLabel", key=key)
 
 
-def material(name, color=None, emission=None, texture=None, tint=None):
+def material(name, color=None, emission=None, texture=None, tint=None, gloss=None):
+    """gloss ("_Glossiness", 0 … 1) adds the sun's highlight: polished metal, glass, a fresh round."""
     m = {"name": name}
     colors = {}
     if color is not None:
@@ -129,6 +130,8 @@ def material(name, color=None, emission=None, texture=None, tint=None):
         m["colors"] = colors
     if texture is not None:
         m["textures"] = {"_MainTex": texture}
+    if gloss:
+        m["floats"] = {"_Glossiness": gloss}
     return m
 
 
@@ -140,9 +143,9 @@ def mesh(kind, *materials, shadows=True):
 
 
 def solid(name, kind, color, position=None, rotation=None, scale=None, emission=None, texture=None, collider=None,
-          children=None, active=None):
+          children=None, active=None, gloss=None):
     """A primitive drawn in one colour, optionally with a collider."""
-    comps = [mesh(kind, material(name, color, emission, texture))]
+    comps = [mesh(kind, material(name, color, emission, texture, gloss=gloss))]
     if collider is not None:
         comps.append(collider)
     return node(name, position, rotation, scale, comps, children, active)

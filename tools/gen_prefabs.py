@@ -10,37 +10,36 @@ import sys
 
 from content_nodes import Writer, caption, comp, load_json, localized, material, mesh, node, solid
 
-# Ring colours from the outside in, two rings each; the second of a pair a shade apart so the line shows.
-RING_COLORS = [
-    (0.97, 0.97, 0.95, 1), (0.88, 0.88, 0.86, 1),  # white
-    (0.10, 0.10, 0.12, 1), (0.22, 0.22, 0.25, 1),  # black
-    (0.12, 0.42, 0.86, 1), (0.22, 0.56, 0.97, 1),  # blue
-    (0.86, 0.14, 0.12, 1), (0.97, 0.28, 0.22, 1),  # red
-    (0.96, 0.74, 0.10, 1), (1.00, 0.88, 0.32, 1),  # gold
-]
 RING_STEP = 0.001  # each inner piece stands this much nearer the shooter, so the nearest hit is the innermost
-WOOD = (0.45, 0.30, 0.18, 1)
+SLATE = (0.16, 0.18, 0.24, 1)  # the board behind the rings: dark, so the white outer ring stands out on any ground
+HI_VIS = (1.0, 0.56, 0.1, 1)  # the frame round it, to find a far board in the scope at a glance
 
 
-def score_piece(value, scale, position, color, alpha=None, emission=None):
-    c = list(color)
-    if alpha is not None:
-        c[3] = alpha
+def score_zone(value, scale, position):
+    """A scoring piece: a collider named by its points. The face's one picture shows it, so nothing stacks
+    (stacked rings flicker at range and cost a draw each)."""
     return node(str(value), position, None, [scale[0], scale[1], 1], tag="ScoreHitPoint",
-                components=[comp("DiscCollider", radius=0.5), mesh("disc", material("Ring" + str(value), c, emission))])
+                components=[comp("DiscCollider", radius=0.5)])
+
+
+def score_piece(value, scale, position, color, emission=None):
+    return node(str(value), position, None, [scale[0], scale[1], 1], tag="ScoreHitPoint",
+                components=[comp("DiscCollider", radius=0.5), mesh("disc", material("Ring" + str(value), color, emission))])
 
 
 def round_face():
-    """A 1 m board: pieces "1" (outer, radius 0.5) to "10" (centre, radius 0.05) on a wooden square."""
+    """A 1 m board: pieces "1" (outer, radius 0.5) to "10" (centre, radius 0.05) on a slate square."""
     pieces = []
     for k in range(1, 11):
         r = 0.5 * (11 - k) / 10
-        pieces.append(score_piece(k, (2 * r, 2 * r), (0, 0, -RING_STEP * k), RING_COLORS[k - 1]))
-    backing = solid("Backing", "box", WOOD, (0, 0, 0.025), None, (1.12, 1.12, 0.04), collider=comp("BoxCollider"))
-    # The face's own renderer carries the blink overlay as its second material.
-    face = mesh("disc", material("Face", RING_COLORS[0]),
+        pieces.append(score_zone(k, (2 * r, 2 * r), (0, 0, -RING_STEP * k)))
+    backing = solid("Backing", "box", SLATE, (0, 0, 0.025), None, (1.12, 1.12, 0.04), collider=comp("BoxCollider"))
+    # Only its rim shows round the backing, facing the shooter: one flat quad is enough.
+    frame = solid("Frame", "quad", HI_VIS, (0, 0, 0.046), None, (1.2, 1.2, 1))
+    # The face's own renderer carries the rings' picture, and the blink overlay as its second material.
+    face = mesh("disc", material("Face", (1, 1, 1, 1), texture="Graphics/Texture/target_round"),
                 material("Alert", texture="Graphics/Texture/target_alert_0", tint=(0, 0, 0, 0)))
-    return node("RoundTargetFace", components=[face], children=[backing] + pieces)
+    return node("RoundTargetFace", components=[face], children=[backing, frame] + pieces)
 
 
 def human_face():
@@ -65,13 +64,15 @@ def human_face():
 
 
 def paper_face():
-    """A see-through paper board that bullets pass through: pieces "1" (outer) to "5"."""
+    """A see-through paper board that bullets pass through: pieces "1" (outer) to "5".
+    One printed sheet: five stacked see-through discs used to pile up into a white blur."""
     pieces = []
-    shades = [(0.98, 0.95, 0.85), (0.9, 0.86, 0.74), (0.98, 0.95, 0.85), (0.9, 0.86, 0.74), (0.85, 0.2, 0.15)]
     for k in range(1, 6):
         r = 0.5 * (6 - k) / 5
-        pieces.append(score_piece(k, (2 * r, 2 * r), (0, 0, -RING_STEP * k), shades[k - 1] + (1,), alpha=0.45))
-    return node("PaperTargetFace", children=pieces)
+        pieces.append(score_zone(k, (2 * r, 2 * r), (0, 0, -RING_STEP * k)))
+    # Just under opaque, so the sheet is drawn with the see-through surfaces, after what stands behind it.
+    sheet = mesh("disc", material("Paper", (1, 1, 1, 0.98), texture="Graphics/Texture/target_paper"), shadows=False)
+    return node("PaperTargetFace", components=[sheet], children=pieces)
 
 
 def parachute_box(kind):
@@ -110,20 +111,49 @@ def reload_clip(length):
     return comp("Animation", clips=[{"name": "Reload", "length": length, "wrap": "clamp", "tracks": [raise_track]}])
 
 
+STOCKS = [(0.56, 0.33, 0.17, 1), (0.42, 0.43, 0.46, 1), (0.38, 0.44, 0.27, 1), (0.74, 0.6, 0.42, 1),
+          (0.26, 0.27, 0.3, 1), (0.7, 0.38, 0.18, 1), (0.33, 0.38, 0.5, 1), (0.86, 0.68, 0.3, 1),
+          (0.2, 0.21, 0.24, 1), (0.9, 0.82, 0.62, 1)]
+STEEL = (0.36, 0.38, 0.43, 1)
+STEEL_DARK = (0.2, 0.21, 0.25, 1)
+GLASS = (0.1, 0.2, 0.28, 1)
+
+
 def rifle_model(rec):
+    """Stock and fore-end in the rifle's own colour, polished steel, a scope with its bell, turrets and glass.
+    The shooter sees it from behind and above, so the butt, cheek rest, bolt and scope carry the shape."""
     n = rec["index"]
-    tone = 0.18 + 0.05 * (n % 4)
-    metal = (tone, tone, tone + 0.03, 1)
-    stock_colors = [(0.42, 0.26, 0.14, 1), (0.3, 0.3, 0.32, 1), (0.2, 0.28, 0.18, 1), (0.5, 0.4, 0.28, 1),
-                    (0.15, 0.15, 0.17, 1), (0.55, 0.32, 0.15, 1), (0.25, 0.25, 0.3, 1), (0.6, 0.5, 0.2, 1),
-                    (0.12, 0.12, 0.14, 1), (0.7, 0.62, 0.3, 1)]
+    wood = STOCKS[n % 10]
+    cheek = tuple(min(1.0, c * 1.18) for c in wood[:3]) + (1,)
+    trim = STEEL_DARK if n < 7 else (0.78, 0.62, 0.24, 1)  # the premium rifles wear brass fittings
     barrel = 0.45 + 0.03 * n
+    muzzle = 0.18 + barrel
+    y_scope = 0.07
     parts = [
-        solid("Stock", "box", stock_colors[n % 10], (0, -0.03, -0.12), None, (0.045, 0.09, 0.32)),
-        solid("Receiver", "box", metal, (0, 0, 0.08), None, (0.05, 0.06, 0.2)),
-        solid("Barrel", "cylinder", metal, (0, 0.01, 0.18 + barrel / 2), (90, 0, 0), (0.022, barrel / 2, 0.022)),
-        solid("Scope", "cylinder", (0.08, 0.08, 0.1, 1), (0, 0.065, 0.08), (90, 0, 0), (0.035, 0.13, 0.035)),
-        solid("Grip", "box", stock_colors[n % 10], (0, -0.08, 0.0), (0, 15, 0), (0.04, 0.1, 0.05)),
+        solid("Stock", "box", wood, (0, -0.035, -0.13), None, (0.05, 0.11, 0.3), gloss=0.15),
+        solid("CheekRest", "box", cheek, (0, 0.028, -0.12), None, (0.046, 0.028, 0.17), gloss=0.15),
+        solid("ButtPad", "box", (0.12, 0.12, 0.14, 1), (0, -0.035, -0.287), None, (0.054, 0.118, 0.018)),
+        solid("Grip", "box", wood, (0, -0.085, -0.005), (-18, 0, 0), (0.04, 0.1, 0.05), gloss=0.15),
+        solid("Receiver", "box", STEEL, (0, 0, 0.08), None, (0.05, 0.058, 0.22), gloss=0.6),
+        solid("ForeEnd", "box", wood, (0, -0.03, 0.33), None, (0.054, 0.05, 0.3), gloss=0.15),
+        solid("Barrel", "cylinder", STEEL, (0, 0.01, 0.18 + barrel / 2), (90, 0, 0), (0.022, barrel / 2, 0.022),
+              gloss=0.7),
+        solid("Muzzle", "cylinder", trim, (0, 0.01, muzzle), (90, 0, 0), (0.034, 0.028, 0.034), gloss=0.7),
+        solid("Magazine", "box", STEEL_DARK, (0, -0.058, 0.12), None, (0.036, 0.06, 0.07), gloss=0.3),
+        solid("TriggerGuard", "box", trim, (0, -0.047, 0.05), None, (0.012, 0.012, 0.075), gloss=0.5),
+        solid("BoltArm", "box", STEEL, (0.042, 0.008, 0.02), None, (0.04, 0.011, 0.011), gloss=0.6),
+        solid("BoltKnob", "sphere", trim, (0.064, 0.006, 0.02), None, 0.024, gloss=0.7),
+        # the scope
+        solid("Scope", "cylinder", STEEL_DARK, (0, y_scope, 0.08), (90, 0, 0), (0.036, 0.12, 0.036), gloss=0.5),
+        solid("ScopeBell", "cylinder", STEEL_DARK, (0, y_scope, 0.22), (90, 0, 0), (0.052, 0.032, 0.052), gloss=0.5),
+        solid("Eyepiece", "cylinder", STEEL_DARK, (0, y_scope, -0.055), (90, 0, 0), (0.046, 0.026, 0.046),
+              gloss=0.5),
+        solid("Turret", "cylinder", trim, (0, y_scope + 0.024, 0.085), None, (0.02, 0.012, 0.02), gloss=0.6),
+        solid("SideTurret", "cylinder", trim, (0.024, y_scope, 0.085), (0, 0, 90), (0.018, 0.01, 0.018), gloss=0.6),
+        solid("RingFront", "box", STEEL, (0, 0.044, 0.15), None, (0.04, 0.026, 0.018), gloss=0.6),
+        solid("RingRear", "box", STEEL, (0, 0.044, 0.01), None, (0.04, 0.026, 0.018), gloss=0.6),
+        solid("Lens", "disc", GLASS, (0, y_scope, -0.0815), None, (0.038, 0.038, 1), emission=(0.05, 0.16, 0.22, 1),
+              gloss=1.0),
     ]
     # Heavier rifles take a little longer to raise.
     return node(rec["prefab"], components=[reload_clip(0.5 + 0.02 * n)], children=parts)
@@ -142,21 +172,31 @@ def arm_model(rec):
 
 
 def bullet_model(rec):
+    """A round drawn a little larger than life, so it can be followed; in flight a glowing tracer streaks behind
+    it (under the trail object, which the flight shows and hides)."""
     n = rec["index"]
     tips = [(0.72, 0.5, 0.2, 1), (0.8, 0.8, 0.82, 1), (0.85, 0.3, 0.1, 1), (0.2, 0.6, 0.9, 1),
             (0.3, 0.8, 0.3, 1), (0.9, 0.8, 0.2, 1), (0.8, 0.2, 0.8, 1), (1.0, 0.95, 0.6, 1)]
-    brass = (0.85, 0.65, 0.25, 1)
+    brass = (0.9, 0.7, 0.3, 1)
     model = node("Model", components=[comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, 360]},
                                            duration=0.25, style="Loop", ignoreTimeScale=False, enabled=False)],
                  children=[
-                     solid("Case", "cylinder", brass, (0, 0, -0.01), (90, 0, 0), (0.012, 0.02, 0.012)),
-                     solid("Tip", "sphere", tips[n % 8], (0, 0, 0.012), None, (0.022, 0.022, 0.04),
-                           emission=(0.1, 0.08, 0.02, 1)),
+                     solid("Case", "cylinder", brass, (0, 0, -0.02), (90, 0, 0), (0.02, 0.03, 0.02), gloss=0.8),
+                     solid("Tip", "sphere", tips[n % 8], (0, 0, 0.02), None, (0.028, 0.028, 0.07),
+                           emission=(0.12, 0.1, 0.04, 1), gloss=0.8),
                  ])
     hit = node("Hit", components=[comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, 25]}, duration=0.15,
                                        style="Once", ignoreTimeScale=False, enabled=False)])
-    trail = node("Trail", active=False, components=[comp("TrailRenderer", time=0.35, width=0.03,
-                                                         color=[1, 0.95, 0.8, 0.8])])
+    tracer = [
+        node("Tracer", (0, 0, -0.4), None, (0.03, 0.03, 0.8), components=[
+            mesh("sphere", material("Tracer", tint=(1, 0.72, 0.25, 0.85)), shadows=False)]),
+        node("TracerCore", (0, 0, -0.22), None, (0.014, 0.014, 0.44), components=[
+            mesh("sphere", material("TracerCore", tint=(1, 0.96, 0.8, 0.95)), shadows=False)]),
+        node("Glow", None, None, 0.09, components=[
+            mesh("sphere", material("Glow", tint=(1, 0.8, 0.4, 0.35)), shadows=False)]),
+    ]
+    trail = node("Trail", active=False, components=[comp("TrailRenderer", time=0.3, width=0.025,
+                                                         color=[1, 0.9, 0.7, 0.35])], children=tracer)
     return node(rec["prefab"], components=[
         comp("Rigidbody", isKinematic=True),
         comp("BulletController", flyEffectObject="@Trail", bulletHitObject="@Hit", bulletObject="@Model"),
@@ -164,8 +204,9 @@ def bullet_model(rec):
 
 
 def bullet_hole():
+    # Large enough to read through the scope at range; a little off the face so it never sinks into it.
     return node("default_bullethole", children=[
-        node("Decal", (0, 0, -0.003), None, (0.035, 0.035, 1), components=[
+        node("Decal", (0, 0, -0.006), None, (0.07, 0.07, 1), components=[
             mesh("quad", material("Hole", (1, 1, 1, 1), texture="Graphics/Texture/bullethole"), shadows=False)])])
 
 

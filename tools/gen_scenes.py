@@ -7,6 +7,7 @@ wired to the scene's `InGameManager`.
     python3 tools/gen_scenes.py --check   # exit 1 when a committed scene is out of date
 """
 
+import math
 import sys
 
 from content_nodes import (EYE_HEIGHT, Writer, caption, comp, localized, material, mesh, node, slice_border,
@@ -32,6 +33,28 @@ MAPS = {
 }
 
 RANGE_LENGTH = 140.0
+
+# The sun of each map: the way it shines (x right, y up, z down the range), its colour and strength, the
+# ambient left on faces turned away from it (from the sky above, the ground below) and the haze of distance.
+# Boards face the shooter, so every sun comes from behind the firing line and keeps them lit.
+SUNS = {
+    "OutDoorStadiumMap": dict(dir=(0.3, -0.55, 0.78), color=(1, 0.97, 0.9), intensity=0.5, sky=(0.56, 0.6, 0.68),
+                              ground=(0.44, 0.44, 0.4), fog=0.004),
+    "InDoorStadiumMap": dict(dir=(0.1, -0.6, 0.8), color=(1, 0.96, 0.88), intensity=0.5, sky=(0.62, 0.6, 0.58),
+                             ground=(0.36, 0.34, 0.32), fog=0.006),
+    # Floodlights behind the shooters over a dark ambient: the boards stand out, the walls and the far end sink
+    # into the night.
+    "FunkyNightMap": dict(dir=(-0.25, -0.45, 0.85), color=(1, 0.97, 0.92), intensity=0.85, sky=(0.22, 0.2, 0.32),
+                          ground=(0.12, 0.1, 0.16), fog=0.008),
+    "ForestMap": dict(dir=(-0.4, -0.65, 0.65), color=(1, 0.95, 0.8), intensity=0.55, sky=(0.52, 0.62, 0.6),
+                      ground=(0.32, 0.36, 0.26), fog=0.007),
+    # A low, warm afternoon sun from the left and a cool sky in the shade: dunes, rocks and cacti get a lit and
+    # a shaded side.
+    "DesertMap": dict(dir=(0.65, -0.45, 0.6), color=(1, 0.86, 0.62), intensity=0.7, sky=(0.5, 0.56, 0.68),
+                      ground=(0.62, 0.5, 0.36), fog=0.006),
+    "SurvivalGameMap": dict(dir=(0.3, -0.6, 0.7), color=(0.95, 0.95, 0.9), intensity=0.5, sky=(0.58, 0.6, 0.6),
+                            ground=(0.42, 0.4, 0.34), fog=0.006),
+}
 
 
 # ----------------------------------------------------------------------------------------------------- range
@@ -163,6 +186,20 @@ def survival():
 
 SCENERY = {"OutDoorStadiumMap": outdoor, "InDoorStadiumMap": indoor, "FunkyNightMap": funky, "ForestMap": forest,
            "DesertMap": desert, "SurvivalGameMap": survival}
+
+
+def sun(map_name):
+    """The map's Light; its node's forward axis is the way the light travels (Euler x pitches it down, y turns
+    it right)."""
+    look = SUNS[map_name]
+    x, y, z = look["dir"]
+    length = math.sqrt(x * x + y * y + z * z)
+    pitch = math.degrees(math.asin(-y / length))
+    yaw = math.degrees(math.atan2(x, z))
+    return node("Sun", (0, 20, 0), (pitch, yaw, 0), components=[
+        comp("Light", color=list(look["color"]) + [1], intensity=look["intensity"],
+             ambientSkyColor=list(look["sky"]) + [1], ambientGroundColor=list(look["ground"]) + [1],
+             fogDensity=look["fog"])])
 
 
 def env_particle(look):
@@ -423,7 +460,7 @@ def success_panel():
             button("HomeButton", "button", "OnResultConfirm", w=200, h=86, children=[
                 sprite("Icon", "icon_home", (0, 0), 54, 54, depth=4)]),
             button("RestartButton", "button", "OnRestart", w=200, h=86, children=[
-                sprite("Icon", "icon_back", (0, 0), 54, 54, depth=4)]),
+                sprite("Icon", "icon_restart", (0, 0), 54, 54, depth=4)]),
             button("NextStageButton", "button_green", "OnNextStage", w=200, h=86, children=[
                 sprite("Icon", "icon_play", (0, 0), 54, 54, depth=4)]),
         ]),
@@ -452,7 +489,7 @@ def fail_panel():
             button("HomeButton", "button", "OnResultConfirm", w=200, h=86, children=[
                 sprite("Icon", "icon_home", (0, 0), 54, 54, depth=4)]),
             button("RestartButton", "button", "OnRestart", w=200, h=86, children=[
-                sprite("Icon", "icon_back", (0, 0), 54, 54, depth=4)]),
+                sprite("Icon", "icon_restart", (0, 0), 54, 54, depth=4)]),
         ]),
     ])
 
@@ -533,11 +570,12 @@ def interface():
     ])
     # Under the wind box; they fade while disabled (outside aiming).
     right = node("RightAnchor", layer="UI", components=[comp("Anchor", side="TopRight", safeArea=True)], children=[
-        button("ContButton", "button", None, (-80, -380), 96, 96, color=(1, 1, 1, 0.6), fade_panel=0),
+        button("ContButton", "button", None, (-80, -380), 96, 96, color=(1, 1, 1, 0.6), fade_panel=0, children=[
+            sprite("Icon", "icon_hold", (0, 0), 54, 54, depth=4)]),
         button("ZoomButton", "button_blue", "OnZoomScope", (-80, -485), 96, 96, fade_panel=0, children=[
-            sprite("Icon", "icon_plus", (0, 0), 48, 48, depth=4)]),
+            sprite("Icon", "icon_zoom", (0, 0), 54, 54, depth=4)]),
         button("FireButton", "button_green", None, (-80, -597), 110, 110, fade_panel=0, children=[
-            sprite("Icon", "icon_play", (0, 0), 56, 56, depth=4)]),
+            sprite("Icon", "icon_fire", (0, 0), 60, 60, depth=4)]),
     ])
     bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom", safeArea=True)], children=[
         node("MagazineInfo", (250, 90, 0), layer="UI", components=[
@@ -686,6 +724,7 @@ def manager(stage_name):
 def scene(map_name):
     look = MAPS[map_name]
     nodes = [manager(look["stage"])]
+    nodes.append(sun(map_name))
     nodes.append(node("Range", children=ground(look, map_name) + SCENERY[map_name]()))
     nodes.append(env_particle(look))
     # A stage for a start without the lobby; the match replaces it with the session's stage.
@@ -711,7 +750,8 @@ def interim_lobby():
         label("GoldLabel", "0", (20, 60), 40, (1, 0.85, 0.4, 1), w=260, h=60),
         label("StageLabel", "STAGE 1", (0, -60), 44, w=500, h=70),
         button("PlayStageButton", "button_green", "OnPlayStage", (0, -200), 360, 110, listener=listener,
-               children=[label("Label", "START 1", (0, 0), 40, w=340, h=90, depth=5)]),
+               children=[sprite("Icon", "icon_play", (-130, 0), 56, 56, depth=4),
+                         label("Label", "START 1", (20, 0), 40, w=260, h=90, depth=5)]),
     ])
     ui_root = node(UI, layer="UI", components=[comp("UiRoot", manualWidth=720, manualHeight=1280, fitWidth=True,
                                                      fitHeight=False)], children=[center])

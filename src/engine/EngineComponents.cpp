@@ -27,6 +27,7 @@ void RegisterEngineComponents() {
 
     RegisterComponent<MeshRenderer>("MeshRenderer");
     RegisterComponent<Camera>("Camera");
+    RegisterComponent<Light>("Light");
     RegisterComponent<ParticleSystem>("ParticleSystem");
     RegisterComponent<AudioListener>("AudioListener");
     RegisterComponent<TrailRenderer>("TrailRenderer");

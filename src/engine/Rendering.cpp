@@ -176,6 +176,55 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
 }
 
+// ---------------------------------------------------------------------------------------------- light
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+    t.Field("ambientSkyColor", &Light::ambientSkyColor)
+        .Field("ambientGroundColor", &Light::ambientGroundColor);
+    t.Field("fogDensity", &Light::fogDensity);
+}
+
+LightList::~LightList() {
+    for (Light* light : lights)
+        light->list_ = nullptr;
+}
+
+void LightList::Add(Light* light) {
+    if (light->list_ == this) return;
+    if (light->list_ != nullptr) light->list_->Remove(light);
+    light->list_ = this;
+    lights.push_back(light);
+}
+
+void LightList::Remove(Light* light) {
+    if (light->list_ != this) return;
+    std::erase(lights, light);
+    light->list_ = nullptr;
+}
+
+void Light::OnEnable() {
+    Engine::Current().Service<LightList>().Add(this);
+}
+
+void Light::OnDisable() {
+    if (list_ != nullptr) list_->Remove(this);
+}
+
+Light::~Light() {
+    if (list_ != nullptr) list_->Remove(this);
+}
+
+Light* Light::Main() {
+    LightList* list = Engine::Current().FindService<LightList>();
+    if (list == nullptr) return nullptr;
+    Light* best = nullptr;
+    for (Light* light : list->lights) {
+        if (best == nullptr || light->intensity > best->intensity) best = light;
+    }
+    return best;
+}
+
 // ---------------------------------------------------------------------------------------------- particles
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {

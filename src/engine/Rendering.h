@@ -102,6 +102,40 @@ struct CameraList {
     void Remove(Camera* camera);
 };
 
+struct LightList;
+
+// The scene's sun: a directional light shining along its node's forward axis, with the ambient it leaves on
+// surfaces turned away (sky colour on those facing up, ground colour on those facing down) and the haze that
+// fades distance into the camera's sky. Each map carries one, so maps differ in mood without code.
+class Light : public Component {
+  public:
+    glm::vec4 color{1.0f};
+    float intensity = 0.5f;
+    glm::vec4 ambientSkyColor{0.55f, 0.55f, 0.55f, 1.0f};
+    glm::vec4 ambientGroundColor{0.55f, 0.55f, 0.55f, 1.0f};
+    float fogDensity = 0.004f;
+
+    static void Reflect(TypeBuilder<Light>& t);
+    // The enabled light on an active node that shines brightest; null when the scene has none.
+    static Light* Main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Light() override;
+
+  private:
+    friend struct LightList;
+    LightList* list_ = nullptr;
+};
+
+// The enabled lights of one engine, for Light::Main().
+struct LightList {
+    std::vector<Light*> lights;
+    ~LightList();
+    void Add(Light* light);
+    void Remove(Light* light);
+};
+
 struct Particle {
     glm::vec3 position{0.0f};  // world space
     glm::vec3 velocity{0.0f};

@@ -626,6 +626,8 @@ void InGameManager::ColorDistanceSigns() {
 engine::Routine InGameManager::StartState() {
     if (mainPlayer) mainPlayer->SetWaitPosition();
     if (rivalPlayer) rivalPlayer->SetWaitPosition();
+    // The lobby stops its music when a map loads; the match brings in its own (a restart keeps it playing).
+    SoundManager::Instance()->PlayBGM(BGMSound::bgm_battle);
     SoundManager::Instance()->PlaySFX("std_ingame_stagestart");
     const StageData* data = Common::nowStageData.get();
     const int limitBullet = data != nullptr ? data->limitBullet : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "core/Common.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
@@ -36,6 +37,7 @@ void InterimLobbyController::Start() {
         Common::mainUserInfo->LoadData();
     }
     UpdateUserInfo();
+    if (!SoundManager::Instance()->IsPlayBGM()) SoundManager::Instance()->PlayBGM(BGMSound::bgm_lobby);
 }
 
 const StageData* InterimLobbyController::OfferedStage() {
@@ -73,6 +75,7 @@ bool InterimLobbyController::PlayStage(engine::Engine& engine,
     if (!stage) return false;
     Common::nowStageData = stage;
     GameManager::Instance()->gamePlayMode = GamePlayMode::Single_Stage;
+    SoundManager::Instance()->StopBGM();
     if (engine.LoadScene(stage->mapSceneName)) return true;
     engine::Log::Error("InterimLobbyController: the map scene " + stage->mapSceneName + " cannot be loaded");
     return false;

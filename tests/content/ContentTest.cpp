@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -214,6 +215,57 @@ TEST_F(ContentTest, EveryButtonCallsAnOperationItsListenerOffers) {
     }
 }
 
+// A button that shows a face must also show what it does: an icon or a caption on it.
+TEST_F(ContentTest, EveryVisibleButtonOfTheMatchAndLobbyScreensCarriesAnIconOrACaption) {
+    std::vector<std::string> scenes = kMapScenes;
+    scenes.push_back("1_Lobby");
+    for (const std::string& name : scenes) {
+        auto roots = ReadMapScene(name);
+        ASSERT_FALSE(roots.empty()) << name;
+        int faced = 0;
+        for (const auto& root : roots) {
+            for (ui::Button* button : root->GetComponentsInChildren<ui::Button>(true)) {
+                const auto* face = button->node()->GetComponent<ui::Sprite>();
+                // The developers' hidden corner shows no face; the blockers behind panels only dim the
+                // scene and take stray taps, so they carry nothing to read.
+                if (face == nullptr || face->color.a < 0.1f || button->node()->name() == "Blocker") continue;
+                ++faced;
+                bool shows = false;
+                for (const auto& child : button->node()->children())
+                    shows = shows || child->GetComponentInChildren<ui::Sprite>(true) != nullptr ||
+                            child->GetComponentInChildren<ui::Label>(true) != nullptr;
+                EXPECT_TRUE(shows) << name << ": " << button->node()->Path() << " is a blank button";
+            }
+        }
+        EXPECT_GE(faced, name == "1_Lobby" ? 1 : 5) << name;
+    }
+}
+
+// Boards face the shooter (-z): a map's sun must come from behind the firing line and from above, or the
+// faces would lie in its shadow; and a far board must keep most of its contrast through the haze.
+TEST_F(ContentTest, EveryMapSceneHasOneSunLightingTheBoardFacesThroughALightHaze) {
+    constexpr float kFarthestBoard = 55.0f;
+    for (const std::string& name : kMapScenes) {
+        auto roots = ReadMapScene(name);
+        std::vector<engine::Light*> lights;
+        for (const auto& root : roots)
+            for (engine::Light* light : root->GetComponentsInChildren<engine::Light>(true))
+                lights.push_back(light);
+        ASSERT_EQ(lights.size(), 1u) << name;
+        const engine::Light& sun = *lights.front();
+        const glm::vec3 way = sun.node()->forward();
+        EXPECT_GT(glm::dot(-way, glm::vec3(0, 0, -1)), 0.3f) << name << ": board faces are in the shade";
+        EXPECT_LT(way.y, -0.2f) << name << ": the ground is not lit";
+        EXPECT_GT(sun.intensity, 0.2f) << name;
+        const float faceLight =
+            glm::dot(glm::vec3(sun.ambientSkyColor + sun.ambientGroundColor), glm::vec3(0.5f / 3)) +
+            sun.intensity * glm::dot(-way, glm::vec3(0, 0, -1));
+        EXPECT_GT(faceLight, 0.75f) << name << ": boards are too dark to read";
+        EXPECT_LT(1.0f - std::exp(-sun.fogDensity * kFarthestBoard), 0.45f)
+            << name << ": far boards fade out";
+    }
+}
+
 TEST_F(ContentTest, EveryMapSceneWiresItsMatchControllerToRealNodes) {
     for (const std::string& name : kMapScenes) {
         SCOPED_TRACE(name);
@@ -400,6 +452,16 @@ TEST_F(ContentTest, EveryItemModelCarriesAReloadClipAndEveryBulletFlies) {
                 EXPECT_NE(model->GetComponent<engine::Rigidbody>(), nullptr) << path;
                 // A collider on the bullet would stop its own look-ahead ray.
                 EXPECT_TRUE(model->GetComponentsInChildren<engine::Collider>(true).empty()) << path;
+                // The tracer streaks behind the round inside the flight effect, which the flight hides on a
+                // hit; anywhere else it would stay lit on the board.
+                bool tracer = false;
+                for (engine::MeshRenderer* streak :
+                     bullet->flyEffectObject->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                    const glm::vec3 size = streak->node()->localScale();
+                    tracer = tracer || (streak->material().HasProperty("_TintColor") &&
+                                        size.z > 10.0f * size.x && streak->node()->localPosition().z < 0.0f);
+                }
+                EXPECT_TRUE(tracer) << path << ": no tracer in the flight effect";
             } else {
                 auto* animation = model->GetComponent<engine::Animation>();
                 ASSERT_NE(animation, nullptr) << path;

@@ -42,6 +42,39 @@ TEST_F(RenderingTest, MainCameraIsTheDeepestEnabledCameraOnAnActiveNode) {
     EXPECT_EQ(Camera::Main(), ui);
 }
 
+TEST_F(RenderingTest, SceneSunIsTheBrightestEnabledLightReadFromTheFile) {
+    EXPECT_EQ(engine::Light::Main(), nullptr) << "a scene without a light leaves the renderer its default";
+    auto scene = engine::Json::parse(R"({"nodes": [
+        {"name": "Sun", "rotation": [30, 45, 0], "components": [{"type": "Light", "color": [1, 0.8, 0.6, 1],
+         "intensity": 0.7, "ambientSkyColor": [0.5, 0.6, 0.7, 1], "ambientGroundColor": [0.3, 0.2, 0.1, 1],
+         "fogDensity": 0.01}]},
+        {"name": "Fill", "components": [{"type": "Light", "intensity": 0.2}]}]})");
+    ASSERT_TRUE(engine.LoadSceneFromJson(scene, "LitScene"));
+    engine::Light* sun = engine.FindNode("Sun")->GetComponent<engine::Light>();
+    engine::Light* fill = engine.FindNode("Fill")->GetComponent<engine::Light>();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(engine::Light::Main(), sun);
+    EXPECT_EQ(sun->color, glm::vec4(1.0f, 0.8f, 0.6f, 1.0f));
+    EXPECT_EQ(sun->ambientGroundColor, glm::vec4(0.3f, 0.2f, 0.1f, 1.0f));
+    EXPECT_FLOAT_EQ(sun->fogDensity, 0.01f);
+    // It shines along its node's forward axis: pitched down 30 degrees, turned 45 to the right.
+    const glm::vec3 way = sun->node()->forward();
+    EXPECT_NEAR(way.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(way.x, way.z, 1e-4f);
+    EXPECT_GT(way.z, 0.0f);
+
+    sun->node()->SetActive(false);
+    EXPECT_EQ(engine::Light::Main(), fill);
+    sun->node()->SetActive(true);
+    sun->SetEnabled(false);
+    EXPECT_EQ(engine::Light::Main(), fill);
+    sun->SetEnabled(true);
+    engine.Destroy(sun->node());
+    engine.Destroy(fill->node());
+    Frame();
+    EXPECT_EQ(engine::Light::Main(), nullptr);
+}
+
 TEST_F(RenderingTest, RendererMaterialsComeFromTheFileAndBlinkPropertiesCanBeSet) {
     auto scene = engine::Json::parse(R"({"nodes": [{"name": "Board", "components": [{"type": "MeshRenderer",
         "mesh": "disc", "castShadows": false, "materials": [

@@ -7,12 +7,14 @@
 #include <set>
 
 #include "audio/AudioComponents.h"
+#include "audio/SoundManager.h"
 #include "core/Common.h"
 #include "core/CoreComponents.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
 #include "data/GameDataBase.h"
+#include "engine/Audio.h"
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
@@ -320,10 +322,10 @@ TEST_F(RealStage, EveryResultButtonIsLaidOutOnItsOwnAndTappingItDoesWhatItsIconS
     };
     const Case cases[] = {
         {"clear, home", true, "StageSuccessResultGroup/Buttons/HomeButton", "icon_home"},
-        {"clear, restart", true, "StageSuccessResultGroup/Buttons/RestartButton", "icon_back"},
+        {"clear, restart", true, "StageSuccessResultGroup/Buttons/RestartButton", "icon_restart"},
         {"clear, next", true, "StageSuccessResultGroup/Buttons/NextStageButton", "icon_play"},
         {"fail, home", false, "StageFailResultGroup/Buttons/HomeButton", "icon_home"},
-        {"fail, restart", false, "StageFailResultGroup/Buttons/RestartButton", "icon_back"},
+        {"fail, restart", false, "StageFailResultGroup/Buttons/RestartButton", "icon_restart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +406,40 @@ TEST_F(RealStage, ButtonsWithoutTheirViewAreHiddenOrDisabled) {
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(
         second->dialogButtons->node()->Find("ConfirmButton")->GetComponent<ui::Button>()->IsEnabled());
+}
+
+// The name of the track on the music channel while it plays; empty when no music plays.
+std::string MusicPlaying() {
+    SoundManager* sound = SoundManager::Instance();
+    const auto& clip = sound->bgmAudioSource.clip();
+    return sound->IsPlayBGM() && clip ? clip->name : std::string();
+}
+
+TEST_F(RealStage, LobbyPlaysItsMusicAndAStageTheBattleMusic) {
+    Common::mainUserInfo->currentStageIndex = 1;
+    ASSERT_TRUE(engine.LoadScene("1_Lobby"));
+    platform.Frame();
+    EXPECT_EQ(MusicPlaying(), "bgm_lobby");
+    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            InGameManager* match = Common::InGmaeManager.get();
+            return match != nullptr && match->isGameStart;
+        },
+        60 * 20));
+    EXPECT_EQ(MusicPlaying(), "bgm_battle");
+
+    // A restart keeps the battle music going rather than starting it over.
+    SoundManager* sound = SoundManager::Instance();
+    const int voice = sound->bgmAudioSource.voice();
+    auto& backend = static_cast<engine::RecordingAudioBackend&>(engine.audio());
+    const int started = backend.CountEvents(engine::RecordingAudioBackend::Event::Kind::Play, "bgm_battle");
+    Common::InGmaeManager->OnRestart();
+    ASSERT_TRUE(platform.RunUntil([&] { return !Common::InGmaeManager->isGameStart; }, 60 * 5));
+    ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager->isGameStart; }, 60 * 20));
+    EXPECT_EQ(MusicPlaying(), "bgm_battle");
+    EXPECT_EQ(sound->bgmAudioSource.voice(), voice);
+    EXPECT_EQ(backend.CountEvents(engine::RecordingAudioBackend::Event::Kind::Play, "bgm_battle"), started);
 }
 
 }  // namespace

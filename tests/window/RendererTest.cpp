@@ -111,6 +111,87 @@ TEST_F(RendererTest, BoardRingsScoreAreaAndPicturesAreDrawn) {
     EXPECT_GE(renderer.stats().meshes, 11);
 }
 
+// A small board straight ahead of the camera, lit by the scene's sun (or by the renderer's default light).
+struct SunCase {
+    const char* what;
+    bool sun;
+    glm::vec3 sunRotation;  // Euler degrees; (0, 0, 0) shines down the range onto the board's face
+    glm::vec3 sunColor;
+    glm::vec3 ambient;  // sky and ground alike
+    float gloss;
+    glm::ivec3 low, high;  // the centre pixel's channels lie within these
+};
+
+TEST_F(RendererTest, MapSunColoursTheBoardItFacesAndLeavesTheTurnedAwayOneToTheAmbient) {
+    const SunCase cases[] = {
+        {"red sun on the face", true, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, 0, {200, 0, 0}, {255, 30, 30}},
+        {"sun from behind the board", true, {0, 180, 0}, {1, 0, 0}, {0, 0, 0}, 0, {0, 0, 0}, {30, 30, 30}},
+        {"blue sky ambient in the shade",
+         true,
+         {0, 180, 0},
+         {1, 0, 0},
+         {0, 0, 0.4f},
+         0,
+         {0, 0, 80},
+         {30, 30, 140}},
+        {"matte grey", true, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0, {35, 35, 35}, {70, 70, 70}},
+        {"glossy grey catches the sun",
+         true,
+         {0, 0, 0},
+         {0.5f, 0.5f, 0.5f},
+         {0, 0, 0},
+         1,
+         {110, 110, 110},
+         {255, 255, 255}},
+        {"no sun: soft grey default",
+         false,
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0},
+         0,
+         {70, 70, 70},
+         {140, 140, 140}},
+    };
+    for (const SunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto vec = [](glm::vec3 v) { return engine::Json::array({v.x, v.y, v.z, 1.0f}); };
+        engine::Json board = {{"name", "Board"},
+                              {"position", {0, 0, 3}},
+                              {"scale", 0.5},
+                              {"components",
+                               {{{"type", "MeshRenderer"},
+                                 {"mesh", "quad"},
+                                 {"materials",
+                                  {{{"name", "Face"},
+                                    {"colors", {{"_Color", vec(glm::vec3(0.4f))}}},
+                                    {"floats", {{"_Glossiness", c.gloss}}}}}}}}}};
+        engine::Json camera = {
+            {"name", "Camera"},
+            {"components",
+             {{{"type", "Camera"}, {"fieldOfView", 30}, {"backgroundColor", vec(glm::vec3(0.0f))}}}}};
+        engine::Json sun = {{"name", "Sun"},
+                            {"active", c.sun},
+                            {"rotation", {c.sunRotation.x, c.sunRotation.y, c.sunRotation.z}},
+                            {"components",
+                             {{{"type", "Light"},
+                               {"color", vec(c.sunColor)},
+                               {"intensity", 1},
+                               {"ambientSkyColor", vec(c.ambient)},
+                               {"ambientGroundColor", vec(c.ambient)},
+                               {"fogDensity", 0}}}}};
+        // The red cases need a white face to show the light's own colour.
+        if (c.sunColor == glm::vec3(1, 0, 0) || c.ambient != glm::vec3(0.0f))
+            board["components"][0]["materials"][0]["colors"]["_Color"] = vec(glm::vec3(1.0f));
+        engine::Json scene = {{"nodes", {board, camera, sun}}};
+        ASSERT_TRUE(engine.LoadSceneFromJson(scene, "SunScene"));
+        Render();
+        const glm::ivec4 p = Pixel(width / 2, height / 2);
+        EXPECT_TRUE(p.r >= c.low.r && p.r <= c.high.r && p.g >= c.low.g && p.g <= c.high.g &&
+                    p.b >= c.low.b && p.b <= c.high.b)
+            << "centre pixel " << p.r << ", " << p.g << ", " << p.b;
+    }
+}
+
 TEST_F(RendererTest, SecondMaterialIsBlendedOverTheFirst) {
     RenderScene("ScopePanel");
     EXPECT_EQ(renderer.stats().overlays, 1);

@@ -17,7 +17,9 @@ T = "Graphics/Texture/"
 # Colours from the outside in: white, black, blue, red, gold, two rings each.
 RING_COLOURS = {1: WHITE, 2: WHITE, 3: INK, 4: INK, 5: BLUE, 6: BLUE, 7: RED, 8: RED, 9: GOLD, 10: GOLD}
 BOARD = 512
-R_BOARD = 244  # outer edge of ring 1; the margin beyond is the board's paper
+# Ring 1 reaches the texture's edge: the face is one disc whose radius is piece "1"'s, so what is drawn is
+# exactly what scores.
+R_BOARD = 256
 
 
 def ring_radius(k):
@@ -32,12 +34,13 @@ def line_colour(k):
 def round_board():
     p = Pic(BOARD, BOARD, 2)
     c = BOARD / 2
-    p.rect((0, 0, BOARD, BOARD), PAPER)
-    p.circle(c, c, R_BOARD + 6, CREAM)
+    p.rect((0, 0, BOARD, BOARD), INK)
     for k in range(1, 11):
         p.circle(c, c, ring_radius(k), RING_COLOURS[k])
-        p.ring(c, c, ring_radius(k), ring_radius(k) - 1.6, line_colour(k))
-    p.ring(c, c, ring_radius(10) * 0.5, ring_radius(10) * 0.5 - 1.4, INK)  # inner ten
+        # Lines bold enough to survive the smaller mipmaps, so far boards still show their rings.
+        p.ring(c, c, ring_radius(k), ring_radius(k) - 3.2, line_colour(k))
+    p.ring(c, c, R_BOARD, R_BOARD - 6, INK)  # a dark rim parts the white ring from a pale backdrop
+    p.ring(c, c, ring_radius(10) * 0.5, ring_radius(10) * 0.5 - 2, INK)  # inner ten
     for k in range(1, 9):
         mid = (ring_radius(k) + ring_radius(k + 1)) / 2
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
@@ -46,6 +49,36 @@ def round_board():
 
 
 add(T + "target_round", round_board)
+
+
+# --- paper board (weak boards; bullets pass through): pieces 1 (outside) to 5 (centre) ----------------------
+# See-through paper with the rings printed on it: the paper lets the boards behind show, the print is opaque
+# so the board still reads at any distance.
+PAPER_RINGS = 5
+
+
+def paper_board():
+    p = Pic(BOARD, BOARD, 2)
+    c = BOARD / 2
+    # The clear pixels around the disc carry the paper's colour, so filtered edges never go dark.
+    p.rect((0, 0, BOARD, BOARD), alpha(CREAM, 0))
+    p.circle(c, c, R_BOARD, alpha(CREAM, 0.42))
+    for k in range(1, PAPER_RINGS + 1):
+        r = R_BOARD * (PAPER_RINGS + 1 - k) / PAPER_RINGS
+        if k == PAPER_RINGS:
+            p.circle(c, c, r, RED)
+        elif k % 2 == 0:
+            p.ring(c, c, r, r - 16, alpha(ORANGE, 0.55))
+        p.ring(c, c, r, r - 7, INK)
+    for k in range(1, PAPER_RINGS):
+        mid = R_BOARD * (PAPER_RINGS + 0.5 - k) / PAPER_RINGS
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            p.text(c + dx * mid, c + dy * mid, str(k), 26, INK)
+    p.text(c, c, str(PAPER_RINGS), 34, WHITE)
+    return p.final(shadow=False)
+
+
+add(T + "target_paper", paper_board)
 
 
 def round_alert(k):
@@ -158,23 +191,25 @@ for _v in HUMAN_VALUES:
 # --- bullet hole --------------------------------------------------------------------------------------------
 
 def bullethole():
+    """A torn hole: a pale ragged rim reads on the dark rings, the black core on the white ones."""
     p = Pic(64, 64)
     r = scenes.rng("bullethole")
+    p.rect((0, 0, 64, 64), alpha(CREAM, 0))
     torn = p.layer()
     pts = []
-    for i in range(18):
-        a = math.radians(i * 20)
-        d = r.uniform(13, 19)
+    for i in range(20):
+        a = math.radians(i * 18)
+        d = r.uniform(22, 29)
         pts.append((32 + d * math.cos(a), 32 + d * math.sin(a)))
-    torn.poly(pts, (228, 220, 204))
+    torn.poly(pts, CREAM)
     p.over(torn)
-    for i in range(7):
+    for i in range(6):
         a = math.radians(r.uniform(0, 360))
-        d = r.uniform(18, 28)
-        p.line([(32, 32), (32 + d * math.cos(a), 32 + d * math.sin(a))], alpha(INK, 0.55), 1.4)
-    p.circle(32, 32, 12, (60, 52, 48))
-    p.circle(32, 32, 9, (22, 20, 24))
-    p.circle(30, 30, 3, alpha(WHITE, 0.1))
+        d = r.uniform(24, 31)
+        p.line([(32, 32), (32 + d * math.cos(a), 32 + d * math.sin(a))], INK, 2.2)
+    p.circle(32, 32, 19, INK)
+    p.circle(32, 32, 15, (12, 10, 14))
+    p.circle(28, 28, 4, alpha(WHITE, 0.12))
     return p.final(shadow=False)
 
 

@@ -793,6 +793,39 @@ def g_plus(g):
     g.rect((18, 54, 110, 74), WHITE, r=8)
 
 
+def g_restart(g):
+    g.arc(64, 66, 40, 200, 500, WHITE, 15)
+    g.poly([(14, 50), (46, 38), (40, 74)], WHITE)
+
+
+def g_fire(g):
+    # the sight the shot goes through: a ring, four posts and the point of aim
+    g.ring(64, 64, 42, 31, WHITE)
+    for box in ((58, 6, 70, 40), (58, 88, 70, 122), (6, 58, 40, 70), (88, 58, 122, 70)):
+        g.rect(box, WHITE, r=4)
+    g.circle(64, 64, 9, WHITE)
+
+
+def g_zoom(g):
+    # a rifle scope from the side: eyepiece, tube, bell, a turret and its two mounts
+    g.rect((10, 50, 34, 78), WHITE, r=5)
+    g.rect((30, 56, 94, 72), WHITE, r=3)
+    g.poly([(86, 56), (110, 42), (118, 42), (118, 86), (110, 86), (86, 72)], WHITE)
+    g.rect((54, 40, 68, 56), WHITE, r=3)
+    g.rect((40, 72, 50, 92), WHITE, r=2)
+    g.rect((74, 72, 84, 92), WHITE, r=2)
+    g.rect((30, 90, 96, 98), WHITE, r=3)
+
+
+def g_hold(g):
+    # keep firing while held: three rounds in a row
+    for x in (30, 64, 98):
+        g.rect((x - 11, 52, x + 11, 104), WHITE, r=3)
+        g.pie(x, 52, 11, 180, 360, WHITE)
+        g.poly([(x - 11, 52), (x, 22), (x + 11, 52)], WHITE)
+        g.rect((x - 13, 106, x + 13, 114), WHITE, r=2)
+
+
 def g_clock(g):
     stopwatch(g)
 
@@ -812,7 +845,8 @@ ICONS = {
     "leaderboard": g_leaderboard, "achievement": g_achievement, "level": g_level, "emoticon": g_emoticon,
     "change_weapon": g_change, "check": g_check, "wind": g_wind, "language": g_globe, "more_games": g_grid,
     "gift": g_gift, "sound_on": g_sound_on, "sound_off": g_sound_off, "music": g_music,
-    "vibrate": g_vibrate, "info": g_info, "help": g_help, "plus": g_plus,
+    "vibrate": g_vibrate, "info": g_info, "help": g_help, "plus": g_plus, "restart": g_restart,
+    "fire": g_fire, "zoom": g_zoom, "hold": g_hold,
 }
 for _name, _fn in ICONS.items():
     add(S + "icon_" + _name, glyph(_fn))
@@ -866,6 +900,10 @@ def scope_reticle():
         d = i * 24
         for (x, y) in ((256 - d, 256), (256 + d, 256), (256, 256 - d), (256, 256 + d)):
             p.circle(x + 0.2, y + 0.2, 3.2, ink)
-    p.ring(256, 256, 14, 12, ink)
-    p.circle(256.2, 256.2, 3, (255, 40, 60))
+    # The centre stays open: at long range the whole bullseye is a few pixels, and a dot would hide it.
+    p.rect((252, 244, 260, 268), (0, 0, 0, 0))
+    p.rect((244, 252, 268, 260), (0, 0, 0, 0))
+    p.ring(256, 256, 14, 12.4, ink)
+    for (x, y) in ((256, 246), (256, 266), (246, 256), (266, 256)):
+        p.circle(x, y, 1.2, (255, 40, 60))
     return p.final(shadow=False)

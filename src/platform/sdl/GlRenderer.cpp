@@ -85,6 +85,8 @@ void main() {
 }
 )";
 
+// Lighting is worked out per vertex: the primitives are flat faces and fine rings, where that looks the same,
+// and the software rasteriser pays for every instruction per pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -92,30 +94,47 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;  // inverse transpose of the model's 3 x 3, worked out once per mesh
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;  // the sun's colour times its intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uGloss;  // "_Glossiness": 0 matte, 1 a small bright highlight
+uniform vec3 uCameraPos;
+uniform int uUnlit;
 out vec2 vUv;
 out vec3 vWorld;
+out vec3 vLight;     // multiplies the surface colour
+out vec3 vSpecular;  // added on top
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
     vUv = aUv;
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    if (uUnlit == 0) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+        if (uGloss > 0.0) {
+            vec3 h = normalize(normalize(uCameraPos - world.xyz) - uLightDir);
+            vSpecular = uLightColor * uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss);
+        }
+    }
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
+in vec3 vLight;
+in vec3 vSpecular;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec4 uEmission;
-uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uUnlit;
 uniform int uRound;  // billboards: a soft round puff instead of a square
 out vec4 fragColor;
 void main() {
@@ -124,10 +143,7 @@ void main() {
         base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
         if (base.a <= 0.003) discard;
     }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float light = uUnlit == 1 ? 1.0 : 0.55 + 0.5 * diffuse;
-    vec3 rgb = base.rgb * light + uEmission.rgb;
+    vec3 rgb = base.rgb * vLight + vSpecular + uEmission.rgb;
     float distance = length(vWorld - uCameraPos);
     float fog = 1.0 - exp(-uFogDensity * distance);
     fragColor = vec4(mix(rgb, uFogColor, clamp(fog, 0.0, 0.6)), base.a);
@@ -721,11 +737,24 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(U(meshProgram_, "uTexture"), 0);
     glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(U(meshProgram_, "uLightDir"), 1,
-                 glm::value_ptr(glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f))));
+    // The map's sun; without one, a soft grey light from behind the shooter's right shoulder.
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f));
+    glm::vec3 lightColor(0.5f), ambientSky(0.55f), ambientGround(0.55f);
+    float fogDensity = 0.004f;
+    if (const engine::Light* sun = engine::Light::Main()) {
+        lightDir = sun->node()->forward();
+        lightColor = glm::vec3(sun->color) * sun->intensity;
+        ambientSky = glm::vec3(sun->ambientSkyColor);
+        ambientGround = glm::vec3(sun->ambientGroundColor);
+        fogDensity = sun->fogDensity;
+    }
+    glUniform3fv(U(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(U(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(U(meshProgram_, "uAmbientSky"), 1, glm::value_ptr(ambientSky));
+    glUniform3fv(U(meshProgram_, "uAmbientGround"), 1, glm::value_ptr(ambientGround));
     glUniform3fv(U(meshProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPosition));
     glUniform3f(U(meshProgram_, "uFogColor"), sky.r, sky.g, sky.b);
-    glUniform1f(U(meshProgram_, "uFogDensity"), 0.004f);
+    glUniform1f(U(meshProgram_, "uFogDensity"), fogDensity);
 
     // Opaque first, then see-through ones far to near.
     std::vector<std::pair<float, engine::MeshRenderer*>> transparent;
@@ -739,6 +768,7 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
         glUniform4fv(U(meshProgram_, "uEmission"), 1, glm::value_ptr(emission));
         glUniform1i(U(meshProgram_, "uUnlit"), material.HasProperty("_TintColor") ? 1 : 0);
+        glUniform1f(U(meshProgram_, "uGloss"), material.GetFloat("_Glossiness"));
         glBindTexture(GL_TEXTURE_2D, path.empty() ? whiteTexture_ : PictureOrMissing(path));
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     };
