@@ -12,6 +12,8 @@ std::string Usage() {
            "  --autoplay stage N      play stage N with the aim bot: each shot and the end\n"
            "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the "
            "profile\n"
+           "  --autoplay boot         run the boot into the lobby as a player would, answering the consent "
+           "screens\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"

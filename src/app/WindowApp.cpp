@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/BootAutoplay.h"
 #include "app/DataFolder.h"
 #include "app/Demo.h"
 #include "core/Common.h"
@@ -13,6 +14,7 @@
 #include "match/InGameManager.h"
 #include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/services/Device.h"
 
 #ifdef RR_HAVE_SDL
 #include <SDL.h>
@@ -62,6 +64,19 @@ bool WriteScreenshot(const platform::GlRenderer& renderer, int w, int h, const s
     return true;
 }
 
+// Honours the frame rate the game asked for (the intro asks for 35), waiting out the rest of the frame.
+void LimitFrameRate(engine::Engine& engine, Uint64 frameStart) {
+    const int target = engine.time().targetFrameRate;
+    static int swapInterval = -1;
+    const int wanted = engine.time().vSyncCount > 0 ? 1 : 0;
+    if (wanted != swapInterval) SDL_GL_SetSwapInterval(swapInterval = wanted);
+    if (target <= 0) return;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = 1.0 / target - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -99,9 +114,16 @@ int RunWindow(const Options& options) {
         driver = std::make_unique<platform::HeadlessPlatform>(engine);
         bot = std::make_unique<AimBot>(*driver, options.seed);
         bot->aimError = 0.01f;
-    } else if (!StartFirstScene(engine, options)) {
-        return 1;
+    } else {
+        // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to answer
+        // the consent screens, so a scripted player taps them (the frames stay the same every run).
+        if (!StartBootScene(engine)) return 1;
+        if (offscreen) {
+            engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+            driver = std::make_unique<platform::HeadlessPlatform>(engine);
+        }
     }
+    platform::LocalDevice::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
     // Off screen without a frame count: an autoplay runs to the result (and a little beyond, so it is
     // shown), anything else renders two seconds.
@@ -118,6 +140,9 @@ int RunWindow(const Options& options) {
         if (!window.PumpEvents(engine)) break;
         if (bot) {
             bot->Frame();
+        } else if (driver) {
+            if (frames % 4 == 0) AnswerConsentPanels(*driver);
+            driver->Frame();
         } else {
             float dt = fixedFrame;
             if (!offscreen) {
@@ -140,8 +165,12 @@ int RunWindow(const Options& options) {
         if (bot && endedAt < 0 && StageEnded()) endedAt = frames;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (offscreen && options.frames == 0 && endedAt >= 0 && frames >= endedAt + kShowResultFrames) break;
-        if (!offscreen) window.SwapBuffers();
+        if (!offscreen) {
+            window.SwapBuffers();
+            LimitFrameRate(engine, last);
+        }
     }
+    platform::LocalDevice::SetOpener({});
     if (bot) {
         InGameManager* match = Common::InGmaeManager.get();
         std::printf("autoplay: stage %d, %d shots, %s\n", autoplayStage,

@@ -15,6 +15,15 @@ std::filesystem::path& DataOverride() {
     static std::filesystem::path dir;
     return dir;
 }
+// An installed game keeps its content in <prefix>/share/riflerange beside <prefix>/bin/riflerange.
+std::filesystem::path InstalledAssets() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "riflerange";
+    return std::filesystem::is_regular_file(dir / "Data" / "data.json", error) ? dir
+                                                                               : std::filesystem::path();
+}
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0' ? value : nullptr;
@@ -24,6 +33,8 @@ const char* NonEmptyEnv(const char* name) {
 std::filesystem::path AssetsDir() {
     if (!AssetsOverride().empty()) return AssetsOverride();
     if (const char* env = NonEmptyEnv("RIFLERANGE_ASSETS")) return env;
+    static const std::filesystem::path installed = InstalledAssets();
+    if (!installed.empty()) return installed;
 #ifdef RR_ASSETS_DIR
     return RR_ASSETS_DIR;
 #else

@@ -15,6 +15,10 @@ struct TimeState {
     double fixedTime = 0.0;                // scaled time of the last physics step
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
+    // What the game asks of the window: frames a second to aim for (-1: as the display allows) and whether
+    // to wait for the display's refresh (0: no).
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
 };
 
 // Shorthand for the current engine's clocks.

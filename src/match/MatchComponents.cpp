@@ -1,6 +1,7 @@
 #include "match/MatchComponents.h"
 
 #include "audio/AudioComponents.h"
+#include "boot/BootComponents.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
     RegisterLobbyComponents();
     RegisterShootingComponents();
     RegisterMatchComponents();
+    RegisterBootComponents();
 }
 
 }  // namespace rr

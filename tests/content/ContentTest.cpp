@@ -754,6 +754,8 @@ TEST_F(ContentTest, NoLabelShowsAFixedCaptionOutsideTheStringTable) {
         {"Scenes/1_Lobby", "UI Root/Center/StageLabel", Why::Filled},
         {"Scenes/1_Lobby", "UI Root/Center/PlayStageButton/Label", Why::Filled},
         {"Scenes/1_Lobby", "UI Root/Center/Title", Why::GameName},
+        {"Scenes/0_Intro", "UI Root/Center/InitLoadingUIGroup/Title", Why::GameName},
+        {"Scenes/VantrelScene", "UI Root/Logo/", Why::Developer},  // the publisher's mark on its splash
         {"Scenes/Demo", "UI Root/Title", Why::Developer},  // the renderer's demo scene, outside the game
     };
     auto isMapScene = [](const std::string& file) {

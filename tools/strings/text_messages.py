@@ -700,3 +700,32 @@ ENTRIES = [
       vi="Dữ liệu đã lưu không đọc được được giữ tại:\n{0}",
       hi="जो सहेजा गया डेटा पढ़ा नहीं जा सका, उसे यहाँ रखा गया:\n{0}"),
 ]
+
+# Boot: the local test store's confirmation (LocalPurchases), opened by the shops.
+ENTRIES += [
+    S("UI_TestStoreTitle", "LocalPurchases confirmation: title", "The store is a test store",
+      en="Test Store", ko="테스트 상점", ja="テストストア", zs="测试商店", zt="測試商店", pt="Loja de teste",
+      es="Tienda de prueba", id="Toko uji coba", fr="Boutique de test", de="Testshop", it="Negozio di prova",
+      ru="Тестовый магазин", th="ร้านค้าทดสอบ", tr="Test mağazası", vi="Cửa hàng thử nghiệm", hi="परीक्षण स्टोर"),
+    S("UI_TestStoreDesc", "LocalPurchases confirmation: body under the product and its price",
+      "Nothing is charged; the item is granted as if bought",
+      en="This is a test store.\nNo money is charged;\nthe item is granted as if bought.",
+      ko="테스트 상점입니다.\n요금이 청구되지 않으며\n구매한 것처럼 아이템이 지급됩니다.",
+      ja="これはテストストアです。\n料金は一切かかりません。\n購入したものとしてアイテムが付与されます。",
+      zs="这是测试商店。\n不会收取任何费用；\n物品会像购买一样发放。",
+      zt="這是測試商店。\n不會收取任何費用；\n物品會像購買一樣發放。",
+      pt="Esta é uma loja de teste.\nNenhum dinheiro é cobrado;\no item é entregue como se fosse comprado.",
+      es="Esta es una tienda de prueba.\nNo se cobra dinero;\nel artículo se entrega como si se hubiera comprado.",
+      id="Ini toko uji coba.\nTidak ada uang yang ditagih;\nitem diberikan seolah-olah dibeli.",
+      fr="Ceci est une boutique de test.\nAucun argent n'est débité ;\nl'article est accordé comme s'il était acheté.",
+      de="Dies ist ein Testshop.\nEs wird kein Geld berechnet;\nder Artikel wird wie gekauft gutgeschrieben.",
+      it="Questo è un negozio di prova.\nNon viene addebitato denaro;\nl'oggetto viene dato come se fosse acquistato.",
+      ru="Это тестовый магазин.\nДеньги не списываются;\nпредмет выдаётся как купленный.",
+      th="นี่คือร้านค้าทดสอบ\nไม่มีการเรียกเก็บเงิน\nไอเท็มจะได้รับเหมือนซื้อจริง",
+      tr="Bu bir test mağazasıdır.\nHiçbir ücret alınmaz;\nürün satın alınmış gibi verilir.",
+      vi="Đây là cửa hàng thử nghiệm.\nKhông tính tiền;\nvật phẩm được trao như đã mua.",
+      hi="यह एक परीक्षण स्टोर है।\nकोई पैसा नहीं लिया जाता;\nआइटम ऐसे दिया जाता है जैसे खरीदा गया हो।"),
+    S("UI_TestStoreBuy", "LocalPurchases confirmation: buy button", "Take the item (nothing is charged)",
+      en="Buy", ko="구매", ja="購入", zs="购买", zt="購買", pt="Comprar", es="Comprar", id="Beli", fr="Acheter",
+      de="Kaufen", it="Acquista", ru="Купить", th="ซื้อ", tr="Satın al", vi="Mua", hi="खरीदें"),
+]
