@@ -196,15 +196,23 @@ void MainLobbyController::ApplyScreenFit() {
 }
 
 SelectedLobbyType MainLobbyController::ChooseOpeningTab(GamePlayMode mode, MainLobbyMenu request) {
-    if (mode == GamePlayMode::Single_Mode || request == MainLobbyMenu::TimeRace)
-        return SelectedLobbyType::TimeRace;
+    // The mode just played decides first, so a battle always returns to the duel tab whatever was requested.
+    if (mode == GamePlayMode::Single_Mode) return SelectedLobbyType::TimeRace;
     const int m = static_cast<int>(mode);
-    if ((m >= static_cast<int>(GamePlayMode::Multi_1) &&
-         m <= static_cast<int>(GamePlayMode::OfflineBattle)) ||
-        request == MainLobbyMenu::Multi)
+    if (m >= static_cast<int>(GamePlayMode::Multi_1) && m <= static_cast<int>(GamePlayMode::OfflineBattle))
         return SelectedLobbyType::Multi;
+    if (request == MainLobbyMenu::TimeRace) return SelectedLobbyType::TimeRace;
+    if (request == MainLobbyMenu::Multi) return SelectedLobbyType::Multi;
     if (request == MainLobbyMenu::ItemShop) return SelectedLobbyType::Equipment;
     return SelectedLobbyType::Stage;
+}
+
+MainLobbyMenu MainLobbyController::RandomOpeningMenu(int currentStageIndex, bool alreadyShown,
+                                                     MainLobbyMenu request, int r) {
+    if (request != MainLobbyMenu::Size || currentStageIndex <= 14 || alreadyShown) return request;
+    for (std::size_t i = 0; i < Common::randomShowMainMenuProbability.size(); ++i)
+        if (Common::randomShowMainMenuProbability[i] >= r) return Common::randomShowMainMenu[i];
+    return request;
 }
 
 MainLobbyMenu MainLobbyController::MenuFor(SelectedLobbyType open) {
@@ -233,15 +241,9 @@ void MainLobbyController::Start() {
 
     MoveOpenMenuManager* menus = MoveOpenMenuManager::Instance();
     if (menus->moveMainLobbyMenu == MainLobbyMenu::Size && user != nullptr && user->currentStageIndex > 14 &&
-        !Common::isRandomShowedMainMenu) {
-        const int r = engine.random().Range(1, 100);
-        for (std::size_t i = 0; i < Common::randomShowMainMenuProbability.size(); ++i) {
-            if (Common::randomShowMainMenuProbability[i] >= r) {
-                menus->moveMainLobbyMenu = Common::randomShowMainMenu[i];
-                break;
-            }
-        }
-    }
+        !Common::isRandomShowedMainMenu)
+        menus->moveMainLobbyMenu = RandomOpeningMenu(user->currentStageIndex, false, menus->moveMainLobbyMenu,
+                                                     engine.random().Range(1, 100));
     Common::isRandomShowedMainMenu = true;
 
     GameManager* session = GameManager::Instance();

@@ -129,6 +129,10 @@ class MainLobbyController : public engine::Component {
 
     // The tab the lobby opens with (creation and start steps 4 and 5), without the draw's side effects.
     static SelectedLobbyType ChooseOpeningTab(GamePlayMode mode, MainLobbyMenu request);
+    // The first-visit draw: with r from 1 to 99, the tab a player past stage 15 may be sent to on the first
+    // lobby visit of a process; the request as it was otherwise.
+    static MainLobbyMenu RandomOpeningMenu(int currentStageIndex, bool alreadyShown, MainLobbyMenu request,
+                                           int r);
     // Where the player goes back to after a match started from `open`.
     static MainLobbyMenu MenuFor(SelectedLobbyType open);
 
