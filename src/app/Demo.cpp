@@ -1,4 +1,5 @@
 #include "app/Demo.h"
+#include "app/LobbyAutoplay.h"
 #include "app/StagesAutoplay.h"
 
 #include "app/DataFolder.h"
@@ -185,6 +186,7 @@ int RunDemo(const Options& options) {
     }
     if (options.autoplay == "demo") return PlayStage(options, 1);
     if (options.autoplay == "stages") return PlayStages(options);
+    if (options.autoplay == "lobby") return PlayLobby(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -7,6 +7,7 @@
 
 #include "app/DataFolder.h"
 #include "app/Demo.h"
+#include "app/LobbyAutoplay.h"
 #include "core/Common.h"
 #include "engine/Engine.h"
 #include "match/AimBot.h"
@@ -91,6 +92,7 @@ int RunWindow(const Options& options) {
 
     // An autoplay drives the match with the aim bot's touches on fixed frames, so what the frames show is
     // the same every run.
+    const float fixedFrameForPose = 1.0f / 60.0f;
     std::unique_ptr<platform::HeadlessPlatform> driver;
     std::unique_ptr<AimBot> bot;
     if (autoplayStage > 0) {
@@ -99,8 +101,16 @@ int RunWindow(const Options& options) {
         driver = std::make_unique<platform::HeadlessPlatform>(engine);
         bot = std::make_unique<AimBot>(*driver, options.seed);
         bot->aimError = 0.01f;
-    } else if (!StartFirstScene(engine, options)) {
-        return 1;
+    } else {
+        const bool lobbyView = options.autoplay == "lobby";
+        if (lobbyView && !PrepareLobbyView(options.autoplayArgs)) return 2;
+        if (!StartFirstScene(engine, options)) return 1;
+        if (lobbyView) {
+            engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+            engine.Step(fixedFrameForPose);
+            engine.Step(fixedFrameForPose);
+            if (!PoseLobbyView(engine, options.autoplayArgs)) return 2;
+        }
     }
 
     // Off screen without a frame count: an autoplay runs to the result (and a little beyond, so it is
