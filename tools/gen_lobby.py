@@ -336,7 +336,9 @@ def lobby_scene():
         icon_button("CloudSaveButton", "icon_cloud", "OnGameCloudSave", (-60, -475), active=False),
     ])
     cross_top_right = node("CrossBannerTopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")])
-    bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom")], children=[
+    # Above the tab views, so the free-gold and mini-game buttons are not hidden by the map.
+    bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom"), comp("Panel", depth=5)],
+                  children=[
         sprite("TabBarBG", "panel_dark", (0, 70), 720, 140, DARK, depth=1),
         *[tab_button(i, *t) for i, t in enumerate(TABS)],
         button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (-220, 195), 250, 80, active=False,
