@@ -737,37 +737,10 @@ def scene(map_name):
     return {"name": map_name, "nodes": nodes}
 
 
-def interim_lobby():
-    """"1_Lobby" until the real lobby lands: the player's level and gold and a button for the next open stage."""
-    L = "@UI Root/Center"
-    listener = "@InterimLobby"
-    center = node("Center", layer="UI", children=[
-        sprite("Window", "panel_dark", (0, 0), 620, 720, (0.08, 0.1, 0.16, 0.9), depth=1),
-        label("Title", "RIFLE RANGE", (0, 290), 56, (1, 0.85, 0.2, 1), w=560, h=80),
-        sprite("LevelIcon", "icon_level", (-150, 160), 64, 64, depth=3),
-        label("LevelLabel", "Lv 1", (20, 160), 40, w=260, h=60),
-        sprite("CoinIcon", "coin", (-150, 60), 64, 64, depth=3),
-        label("GoldLabel", "0", (20, 60), 40, (1, 0.85, 0.4, 1), w=260, h=60),
-        label("StageLabel", "STAGE 1", (0, -60), 44, w=500, h=70),
-        button("PlayStageButton", "button_green", "OnPlayStage", (0, -200), 360, 110, listener=listener,
-               children=[sprite("Icon", "icon_play", (-130, 0), 56, 56, depth=4),
-                         label("Label", "START 1", (20, 0), 40, w=260, h=90, depth=5)]),
-    ])
-    ui_root = node(UI, layer="UI", components=[comp("UiRoot", manualWidth=720, manualHeight=1280, fitWidth=True,
-                                                     fitHeight=False)], children=[center])
-    lobby = node("InterimLobby", components=[comp(
-        "InterimLobbyController", levelLabel=L + "/LevelLabel", goldLabel=L + "/GoldLabel",
-        stageLabel=L + "/StageLabel", playButtonLabel=L + "/PlayStageButton/Label")])
-    camera = node("Main Camera", (0, 1.6, -2), components=[
-        comp("Camera", fieldOfView=50, backgroundColor=[0.1, 0.12, 0.2, 1]), comp("AudioListener")])
-    return {"name": "1_Lobby", "nodes": [lobby, camera, ui_root]}
-
-
 def main():
     w = Writer()
     for map_name in MAPS:
         w.add("Scenes/" + map_name, scene(map_name))
-    w.add("Scenes/1_Lobby", interim_lobby())
     return w.finish()
 
 

@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 #include "app/BootAutoplay.h"
+#include "app/LobbyAutoplay.h"
 #include "app/StagesAutoplay.h"
 
 #include "app/DataFolder.h"
@@ -19,9 +20,9 @@
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/MainLobbyController.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
-#include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/StageControllerBase.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -107,7 +108,7 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
         Common::mainUserInfo = std::make_shared<UserInfo>();
         Common::mainUserInfo->LoadData();
     }
-    if (!InterimLobbyController::PlayStage(engine, record->second)) {
+    if (!MainLobbyController::PlayStageDirectly(engine, record->second)) {
         std::fprintf(stderr, "riflerange: the map scene \"%s\" of stage %d cannot be loaded\n",
                      record->second->mapSceneName.c_str(), stageNumber);
         return false;
@@ -116,7 +117,7 @@ bool StartStage(engine::Engine& engine, int stageNumber) {
 }
 
 bool StartFirstScene(engine::Engine& engine, const Options&) {
-    // The lobby offers the player's own frontier; the profile is read there.
+    // The lobby opens on the player's own frontier; the profile is read there.
     if (engine.LoadScene("1_Lobby")) return true;
     if (!engine.LoadScene("Demo")) {
         std::fprintf(stderr, "riflerange: the demo scene cannot be loaded\n");
@@ -187,6 +188,7 @@ int RunDemo(const Options& options) {
     if (options.autoplay == "demo") return PlayStage(options, 1);
     if (options.autoplay == "stages") return PlayStages(options);
     if (options.autoplay == "boot") return RunBootAutoplay(options);
+    if (options.autoplay == "lobby") return PlayLobby(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -8,6 +8,7 @@
 #include "app/BootAutoplay.h"
 #include "app/DataFolder.h"
 #include "app/Demo.h"
+#include "app/LobbyAutoplay.h"
 #include "core/Common.h"
 #include "engine/Engine.h"
 #include "match/AimBot.h"
@@ -106,6 +107,7 @@ int RunWindow(const Options& options) {
 
     // An autoplay drives the match with the aim bot's touches on fixed frames, so what the frames show is
     // the same every run.
+    const float fixedFrameForPose = 1.0f / 60.0f;
     std::unique_ptr<platform::HeadlessPlatform> driver;
     std::unique_ptr<AimBot> bot;
     if (autoplayStage > 0) {
@@ -115,12 +117,23 @@ int RunWindow(const Options& options) {
         bot = std::make_unique<AimBot>(*driver, options.seed);
         bot->aimError = 0.01f;
     } else {
-        // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to answer
-        // the consent screens, so a scripted player taps them (the frames stay the same every run).
-        if (!StartBootScene(engine)) return 1;
-        if (offscreen) {
+        const bool lobbyView = options.autoplay == "lobby";
+        if (lobbyView) {
+            // A picture of one lobby screen: straight into the lobby, posed, no boot in front of it.
+            if (!PrepareLobbyView(options.autoplayArgs)) return 2;
+            if (!StartFirstScene(engine, options)) return 1;
             engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
-            driver = std::make_unique<platform::HeadlessPlatform>(engine);
+            engine.Step(fixedFrameForPose);
+            engine.Step(fixedFrameForPose);
+            if (!PoseLobbyView(engine, options.autoplayArgs)) return 2;
+        } else {
+            // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to answer
+            // the consent screens, so a scripted player taps them (the frames stay the same every run).
+            if (!StartBootScene(engine)) return 1;
+            if (offscreen) {
+                engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+                driver = std::make_unique<platform::HeadlessPlatform>(engine);
+            }
         }
     }
     platform::LocalDevice::SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });

@@ -2,8 +2,15 @@
 
 #include "engine/TypeRegistry.h"
 #include "lobby/LoadingTopPanel.h"
+#include "lobby/LobbyMultiViewContainer.h"
+#include "lobby/LobbyStageViewContainer.h"
+#include "lobby/LobbyTimeRaceViewContainer.h"
+#include "lobby/MainLobbyController.h"
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/SettingContainer.h"
+#include "lobby/SingleModeButtonController.h"
+#include "lobby/StagePointContainer.h"
 #include "lobby/UiInputLockRunner.h"
 #include "ui/UiComponents.h"
 
@@ -15,6 +22,15 @@ void RegisterLobbyComponents() {
     engine::RegisterComponent<LoadingTopPanel>("LoadingTopPanel");
     engine::RegisterComponent<MoveOpenMenuManager>("MoveOpenMenuManager");
     engine::RegisterComponent<UiInputLockRunner>("UiInputLockRunner");
+    engine::RegisterComponent<MainLobbyController>("MainLobbyController");
+    engine::RegisterComponent<LobbyStageViewContainer>("LobbyStageViewContainer");
+    engine::RegisterComponent<StagePointContainer>("StagePointContainer");
+    engine::RegisterComponent<LobbyTimeRaceViewContainer>("LobbyTimeRaceViewContainer");
+    engine::RegisterComponent<SingleModeButtonController>("SingleModeButtonController");
+    engine::RegisterComponent<LobbyMultiViewContainer>("LobbyMultiViewContainer");
+    engine::RegisterComponent<SettingContainer>("SettingContainer");
+    engine::RegisterComponent<SettingOnOffButton>("SettingOnOffButton");
+    engine::RegisterComponent<LanguageTypeSelectButton>("LanguageTypeSelectButton");
 }
 
 }  // namespace rr

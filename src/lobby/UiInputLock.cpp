@@ -5,12 +5,14 @@
 
 namespace rr {
 
-void UiInputLock::Push() {
+void UiInputLock::Push(engine::Node* owner) {
     ++_lockCount;
     ui::UiInput::SetIgnoreAllTouches(true);
+    ui::UiInput::AddTouchableWhileIgnoring(owner);
 }
 
-void UiInputLock::Pop() {
+void UiInputLock::Pop(engine::Node* owner) {
+    if (owner != nullptr) ui::UiInput::RemoveTouchableWhileIgnoring(owner);
     if (_lockCount <= 0) return;
     --_lockCount;
     if (_lockCount == 0) UiInputLockRunner::Get()->ScheduleUnlock();

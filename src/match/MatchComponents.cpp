@@ -11,7 +11,6 @@
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
-#include "match/InterimLobbyController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/ScoreGageContainer.h"
@@ -40,7 +39,6 @@ void RegisterMatchComponents() {
     engine::RegisterComponent<IncreaseCountLabel>("IncreaseCountLabel");
     engine::RegisterComponent<DecreaseCountLabel>("DecreaseCountLabel");
     engine::RegisterComponent<InGameManager>("InGameManager");
-    engine::RegisterComponent<InterimLobbyController>("InterimLobbyController");
     GameManager::Links().hideBannerAdvert = [] { platform::Advertising::Get().HideBanner(); };
 }
 

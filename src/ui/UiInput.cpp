@@ -56,6 +56,26 @@ bool UiInput::IgnoresAllTouches() {
     return Get().ignoreAll_;
 }
 
+void UiInput::AddTouchableWhileIgnoring(engine::Node* node) {
+    if (node != nullptr) Get().exempt_.emplace_back(node);
+}
+
+void UiInput::RemoveTouchableWhileIgnoring(engine::Node* node) {
+    auto& exempt = Get().exempt_;
+    exempt.erase(std::remove_if(exempt.begin(), exempt.end(),
+                                [&](const engine::Ref<engine::Node>& n) { return !n || n.get() == node; }),
+                 exempt.end());
+}
+
+bool UiInput::Reachable(const engine::Node* node) const {
+    if (!ignoreAll_) return true;
+    for (const auto& exempt : exempt_)
+        if (const engine::Node* owner = exempt.get();
+            owner != nullptr && (node == owner || node->IsChildOf(owner)))
+            return true;
+    return false;
+}
+
 Button* UiInput::HitTest(glm::vec2 screen) const {
     Button* best = nullptr;
     std::tuple<int, int, int> bestKey{0, 0, -1};
@@ -64,7 +84,7 @@ Button* UiInput::HitTest(glm::vec2 screen) const {
         glm::vec2 point = root->ScreenToUi(screen);
         for (Button* button : root->node()->GetComponentsInChildren<Button>()) {
             int index = order++;
-            if (!button->IsTouchable()) continue;
+            if (!button->IsTouchable() || !Reachable(button->node())) continue;
             engine::Rect rect;
             if (!button->HitRect(rect) || !RectContains(rect, point)) continue;
             std::tuple<int, int, int> key{PanelDepth(button->node()), WidgetDepth(button->node()), index};
@@ -85,7 +105,7 @@ ScrollView* UiInput::ScrollViewAt(glm::vec2 screen) const {
         glm::vec2 point = root->ScreenToUi(screen);
         for (ScrollView* view : root->node()->GetComponentsInChildren<ScrollView>()) {
             int index = order++;
-            if (!view->isActiveAndEnabled()) continue;
+            if (!view->isActiveAndEnabled() || !Reachable(view->node())) continue;
             engine::Rect local = view->ViewRect();
             glm::vec3 lo = root->ToRootSpace(*view->node(), glm::vec3(local.x, local.y, 0.0f));
             glm::vec3 hi = root->ToRootSpace(*view->node(),
@@ -121,7 +141,8 @@ void UiInput::Dispatch() {
     std::int64_t frame = engine.time().frameCount;
     if (frame == lastFrame_) return;
     lastFrame_ = frame;
-    if (ignoreAll_) return;
+    if (ignoreAll_ && std::none_of(exempt_.begin(), exempt_.end(), [](const auto& n) { return bool(n); }))
+        return;
 
     for (const engine::Touch& touch : engine.input().touches()) {
         auto press = std::find_if(presses_.begin(), presses_.end(),

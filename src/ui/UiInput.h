@@ -5,6 +5,10 @@
 
 #include "engine/Handle.h"
 
+namespace rr::engine {
+class Node;
+}
+
 namespace rr::ui {
 
 class Button;
@@ -22,6 +26,10 @@ class UiInput {
     // While set, touches are not dispatched at all; buttons held when it is set are released without a click.
     static void SetIgnoreAllTouches(bool ignore);
     static bool IgnoresAllTouches();
+    // While touches are ignored, those on buttons under these nodes still count: the page that took the
+    // input lock keeps its own close button.
+    static void AddTouchableWhileIgnoring(engine::Node* node);
+    static void RemoveTouchableWhileIgnoring(engine::Node* node);
 
     // The topmost touchable button under a screen point (pixels, origin bottom-left), or null.
     Button* HitTest(glm::vec2 screen) const;
@@ -44,7 +52,11 @@ class UiInput {
 
     void ReleaseAll();
 
+    // Under one of the exempt nodes (always true while touches are accepted).
+    bool Reachable(const engine::Node* node) const;
+
     bool ignoreAll_ = false;
+    std::vector<engine::Ref<engine::Node>> exempt_;
     std::int64_t lastFrame_ = -1;
     std::vector<Press> presses_;
 };

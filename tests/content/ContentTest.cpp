@@ -750,10 +750,6 @@ TEST_F(ContentTest, NoLabelShowsAFixedCaptionOutsideTheStringTable) {
         {"*", "UI Root/TopAnchor/MultiTurnInfoTop/Timmer/SetLabel", Why::Filled},
         {"*", "UI Root/TopAnchor/MultiTurnInfoTop/OfflineTimmer/SetLabel", Why::Filled},
         {"*", "UI Root/Center/DebugButtonGroups/", Why::Developer},
-        {"Scenes/1_Lobby", "UI Root/Center/LevelLabel", Why::Filled},
-        {"Scenes/1_Lobby", "UI Root/Center/StageLabel", Why::Filled},
-        {"Scenes/1_Lobby", "UI Root/Center/PlayStageButton/Label", Why::Filled},
-        {"Scenes/1_Lobby", "UI Root/Center/Title", Why::GameName},
         {"Scenes/0_Intro", "UI Root/Center/InitLoadingUIGroup/Title", Why::GameName},
         {"Scenes/VantrelScene", "UI Root/Logo/", Why::Developer},  // the publisher's mark on its splash
         {"Scenes/Demo", "UI Root/Title", Why::Developer},  // the renderer's demo scene, outside the game

@@ -19,9 +19,11 @@
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/LobbyStageViewContainer.h"
+#include "lobby/MainLobbyController.h"
+#include "lobby/StagePointContainer.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
-#include "match/InterimLobbyController.h"
 #include "match/MatchComponents.h"
 #include "match/MatchSeams.h"
 #include "match/StageControllerBase.h"
@@ -104,6 +106,19 @@ bool Press(engine::Engine& engine, const std::string& path) {
     return true;
 }
 
+// In the lobby: touches a stage point on the map, then the information popup's start button.
+bool TapStageAndStart(int index) {
+    engine::Engine& engine = engine::Engine::Current();
+    auto* map = engine.FindObjectOfType<LobbyStageViewContainer>();
+    if (map == nullptr || static_cast<std::size_t>(index) >= map->stagePoints.size()) return false;
+    StagePointContainer* point = map->stagePoints[static_cast<std::size_t>(index)].get();
+    if (point == nullptr || !point->node()->activeInHierarchy() || !point->button ||
+        !point->button->IsTouchable())
+        return false;
+    point->button->NotifyClick();
+    return Press(engine, "UI Root/Center/StageView/StageInfoPopup/StartButton");
+}
+
 TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
     ASSERT_TRUE(Load(1));
     Common::mainUserInfo->currentMedalTypes.assign(GameDataBase::GetInstance()->stageDatase.size(),
@@ -129,11 +144,11 @@ TEST_F(RealStage, ClearPanelLeadsToTheNextStageAndTheLobbyOffersTheFrontier) {
     platform.Frame();
     match->OnExitButtonConfirm();
     ASSERT_TRUE(platform.RunUntil([&] { return engine.activeSceneName() == "1_Lobby"; }, 60 * 10));
-    auto* lobby = engine.FindObjectOfType<InterimLobbyController>();
+    auto* lobby = engine.FindObjectOfType<MainLobbyController>();
     ASSERT_NE(lobby, nullptr);
     platform.Frame();
-    EXPECT_NE(lobby->playButtonLabel->GetText().find('3'), std::string::npos) << "the frontier is stage 3";
-    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    EXPECT_EQ(lobby->selectedLobbyType, SelectedLobbyType::Stage) << "a stage returns to the stage tab";
+    ASSERT_TRUE(TapStageAndStart(2)) << "the frontier, stage 3, is open on the map";
     ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager.get() != nullptr; }, 60 * 5));
     EXPECT_EQ(Common::nowStageData->index, 2);
     EXPECT_EQ(engine.activeSceneName(), Common::nowStageData->mapSceneName);
@@ -156,7 +171,8 @@ TEST_F(RealStage, ReplayingAnEarlierStageKeepsTheSavedFrontier) {
     ReadSavedProfile();
     ASSERT_EQ(Common::mainUserInfo->currentStageIndex, 5);
 
-    ASSERT_TRUE(InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(1)));
+    ASSERT_TRUE(
+        MainLobbyController::PlayStageDirectly(engine, GameDataBase::GetInstance()->stageDatase.at(1)));
     EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 5) << "starting stage 2 lowered the frontier";
     AimBot bot(platform);
     ASSERT_TRUE(bot.PlayToEnd(60 * 120));
@@ -174,7 +190,11 @@ TEST_F(RealStage, PlainLaunchOffersThePlayersOwnFrontier) {
     platform.Frame();
     ASSERT_NE(Common::mainUserInfo, nullptr) << "the lobby reads the saved profile";
     EXPECT_EQ(Common::mainUserInfo->currentStageIndex, 7);
-    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    auto* map = engine.FindObjectOfType<LobbyStageViewContainer>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->stagePoints.size(), GameDataBase::GetInstance()->stageDatase.size());
+    EXPECT_TRUE(map->stagePoints[7]->nowStageRay) << "the marker stands on the saved frontier";
+    ASSERT_TRUE(TapStageAndStart(7));
     ASSERT_TRUE(platform.RunUntil([&] { return Common::InGmaeManager.get() != nullptr; }, 60 * 5));
     EXPECT_EQ(Common::nowStageData->index, 7);
     EXPECT_EQ(ReadSavedProfile()->currentStageIndex, 7);
@@ -193,8 +213,8 @@ class StartedStage : public RealStage, public ::testing::WithParamInterface<Tuto
 TEST_P(StartedStage, TutorialOnlyOnANewPlayersFirstStage) {
     const TutorialCase c = GetParam();
     Common::mainUserInfo->currentStageIndex = c.frontier;
-    ASSERT_TRUE(
-        InterimLobbyController::PlayStage(engine, GameDataBase::GetInstance()->stageDatase.at(c.stageIndex)));
+    ASSERT_TRUE(MainLobbyController::PlayStageDirectly(
+        engine, GameDataBase::GetInstance()->stageDatase.at(c.stageIndex)));
     ASSERT_TRUE(platform.RunUntil(
         [&] {
             InGameManager* match = Common::InGmaeManager.get();
@@ -224,7 +244,7 @@ TEST_F(RealStage, RushStageMissionSaysTheClockMustNotRunOutAndTheBannerNamesTheS
     for (const auto& record : {rush, plain}) {
         SCOPED_TRACE(record->stagePrefName);
         Common::mainUserInfo->currentStageIndex = 299;
-        ASSERT_TRUE(InterimLobbyController::PlayStage(engine, record));
+        ASSERT_TRUE(MainLobbyController::PlayStageDirectly(engine, record));
         ASSERT_TRUE(platform.RunUntil(
             [&] {
                 InGameManager* match = Common::InGmaeManager.get();
@@ -420,7 +440,7 @@ TEST_F(RealStage, LobbyPlaysItsMusicAndAStageTheBattleMusic) {
     ASSERT_TRUE(engine.LoadScene("1_Lobby"));
     platform.Frame();
     EXPECT_EQ(MusicPlaying(), "bgm_lobby");
-    ASSERT_TRUE(Press(engine, "UI Root/Center/PlayStageButton"));
+    ASSERT_TRUE(TapStageAndStart(1));
     ASSERT_TRUE(platform.RunUntil(
         [&] {
             InGameManager* match = Common::InGmaeManager.get();

@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""Writes the lobby scene assets/Scenes/1_Lobby.json and the prefabs its screens build from:
+"Prefabs/UI/StageViewBackground", "StagePointContainer", "MapBGLine", "NowStageRay", "StarBangEffect" and
+"SingleModeButton".
+
+    python3 tools/gen_lobby.py           # writes the scene and the six prefabs
+    python3 tools/gen_lobby.py --check   # exit 1 when a committed file is out of date
+"""
+
+import sys
+
+from content_nodes import Writer, caption, comp, localized, node, slice_border
+
+UI = "UI Root"
+G = "@" + UI
+LOBBY = "@MainLobby"
+TABS = [("Stage", "icon_stage", "UI_Lobby_Stage"), ("TimeRace", "icon_timerace", "UI_Lobby_TimeRace"),
+        ("Multi", "icon_multi", "UI_Lobby_Multi"), ("Equipment", "icon_equipment", "UI_Lobby_Equipment")]
+MAPS = ["OutDoorStadiumMap", "InDoorStadiumMap", "FunkyNightMap", "ForestMap", "DesertMap"]
+DARK = (0.08, 0.1, 0.16, 0.9)
+GOLD = (1, 0.85, 0.3, 1)
+
+
+# ------------------------------------------------------------------------------------------------ widgets
+
+def sprite(name, sprite_name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1), depth=2, comps=None,
+           children=None, active=None):
+    c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth,
+              border=slice_border(sprite_name))]
+    return node(name, (position[0], position[1], 0), layer="UI", components=c + (comps or []), children=children,
+                active=active)
+
+
+def label(name, text="", position=(0, 0), size=28, color=(1, 1, 1, 1), w=300, h=50, depth=6, key=None,
+          active=None, comps=None):
+    """With `key` a fixed caption in the player's language; without, a text the code fills."""
+    extra = list(comps or [])
+    if key is not None:
+        text = caption(key)
+        extra = [localized(key)] + extra
+    c = [comp("Label", text=text, fontSize=size, color=list(color), width=w, height=h, depth=depth, outline=True,
+              outlineColor=[0, 0, 0, 0.8])]
+    return node(name, (position[0], position[1], 0), layer="UI", components=c + extra, active=active)
+
+
+def button(name, sprite_name, call, position=(0, 0), w=200, h=80, listener=LOBBY, children=None, active=None,
+           color=(1, 1, 1, 1), depth=3, comps=None):
+    c = [comp("Sprite", spriteName=sprite_name, width=w, height=h, color=list(color), depth=depth,
+              border=slice_border(sprite_name)),
+         comp("Button", onClickListener=listener if call else None, onClickCall=call)]
+    return node(name, (position[0], position[1], 0), layer="UI", components=c + (comps or []), children=children,
+                active=active)
+
+
+def panel(name, depth, children, comps=None, active=None, position=(0, 0)):
+    c = [comp("Panel", depth=depth)] + (comps or [])
+    return node(name, (position[0], position[1], 0), layer="UI", components=c, children=children, active=active)
+
+
+def fade_in():
+    # Off until the lobby replays it when the view opens.
+    return comp("TweenAlpha", **{"from": 0, "to": 1}, duration=0.25, enabled=False)
+
+
+def pop_in():
+    return comp("TweenScale", **{"from": [0.7, 0.7, 1], "to": [1, 1, 1]}, duration=0.3, easeType="easeOutBack",
+                enabled=False)
+
+
+def icon_button(name, icon, call, position, listener=LOBBY, active=None):
+    return button(name, "button", call, position, 84, 84, listener=listener, active=active,
+                  children=[sprite("Icon", icon, (0, 0), 52, 52, depth=4)])
+
+
+# ------------------------------------------------------------------------------------------------ prefabs
+
+def stage_view_background():
+    return node("StageViewBackground", layer="UI", components=[
+        comp("TextureWidget", texturePath="Graphics/MapLobbyBackground/" + MAPS[0], width=720, height=860,
+             depth=0)])
+
+
+def stage_point():
+    return node("StagePointContainer", layer="UI", components=[
+        comp("Widget", width=110, height=110, depth=3, color=[1, 1, 1, 0]),
+        comp("Button"),
+        comp("StagePointContainer", stageIndex="@Number", credleSprite="@Cradle", credleGroundSprite="@Ground",
+             clearMedalSprite="@Medal", lockSprite="@Lock", button="@",
+             stageIndexColor=[[1, 1, 1, 1], [0.55, 0.9, 1, 1]]),
+    ], children=[
+        sprite("Ground", "stage_" + MAPS[0], (0, -38), 130, 56, depth=2),
+        sprite("Cradle", "stagecradle_0", (0, 0), 96, 96, depth=3),
+        label("Number", "1", (0, 2), 36, w=90, h=50, depth=6),
+        sprite("Lock", "lock", (0, 2), 50, 50, depth=6, active=False),
+        sprite("Medal", "GoldMedal", (36, 36), 46, 46, depth=7, active=False),
+    ])
+
+
+def map_line():
+    return node("MapBGLine", layer="UI", components=[
+        comp("Sprite", spriteName="white", width=150, height=8, depth=1, color=[1, 1, 1, 1])])
+
+
+def now_stage_ray():
+    return node("NowStageRay", layer="UI", children=[
+        node("Arrow", (0, 80, 0), layer="UI", components=[
+            comp("Sprite", spriteName="now_stage_marker", width=64, height=80, depth=8),
+            comp("TweenPosition", **{"from": [0, 78, 0], "to": [0, 96, 0]}, duration=0.6, style="PingPong",
+                 easeType="easeInOutSine")]),
+    ])
+
+
+def star_bang_effect():
+    return node("StarBangEffect", layer="UI", components=[
+        comp("Sprite", spriteName="star_bang", width=150, height=150, depth=1, color=[1, 0.95, 0.6, 0.8]),
+        comp("TweenScale", **{"from": [0.85, 0.85, 1], "to": [1.15, 1.15, 1]}, duration=0.9, style="PingPong",
+             easeType="easeInOutSine")])
+
+
+def single_mode_button():
+    return node("SingleModeButton", layer="UI", components=[
+        comp("Sprite", spriteName="panel_dark", width=640, height=150, depth=2, color=list(DARK),
+             border=slice_border("panel_dark")),
+        comp("Button", onClickListener="@", onClickCall="OnTouchedButton"),
+        comp("SingleModeButtonController", modeNameLabel="@ModeName", bestScoreLabel="@BestScore",
+             limitStageLabel="@Lock/LimitStageLabel", lockButton="@Lock", bgTexture="@BG", button="@"),
+    ], children=[
+        node("BG", (0, 0, 0), layer="UI", components=[
+            comp("TextureWidget", texturePath="Graphics/Texture/Stage_MiniGame_0", width=620, height=130, depth=3,
+                 color=[1, 1, 1, 0.9])]),
+        label("ModeName", "", (-40, 30), 36, w=520, h=50, depth=6),
+        label("BestScoreTitle", key="UI_TimeRace_BestScore", position=(-150, -32), size=26, w=260, h=40,
+              depth=6, color=GOLD),
+        label("BestScore", "0", (90, -32), 30, w=200, h=40, depth=6),
+        node("Lock", layer="UI", active=False, children=[
+            sprite("Shade", "panel_dark", (0, 0), 640, 150, (0, 0, 0, 0.7), depth=8),
+            sprite("Icon", "lock", (-240, 0), 60, 60, depth=9),
+            label("LockedTitle", key="UI_TimeRace_Locked", position=(40, 22), size=28, w=440, h=44, depth=9),
+            label("LimitStageLabel", "", (40, -24), 30, w=440, h=44, depth=9, color=GOLD),
+        ]),
+    ])
+
+
+# --------------------------------------------------------------------------------------------------- scene
+
+def player_panel():
+    return node("PlayerPanel", (0, -70, 0), layer="UI", children=[
+        sprite("BG", "panel_dark", (0, 0), 700, 120, DARK, depth=1),
+        sprite("LevelIcon", "icon_level", (-300, 0), 90, 90, depth=3),
+        label("LevelLabel", "1", (-300, -2), 34, w=80, h=50, depth=5),
+        label("ExpLabel", "0/0", (-120, 24), 26, w=260, h=36, depth=5),
+        node("ExpBar", (-250, -18, 0), layer="UI", components=[
+            comp("Widget", width=260, height=22, pivot=[0, 0.5], color=[1, 1, 1, 0], depth=2),
+            comp("ProgressBar", foreground="@UI Root/TopAnchor/PlayerPanel/ExpBar/Fill")], children=[
+            sprite("Back", "progress_back", (130, 0), 260, 22, depth=2),
+            node("Fill", layer="UI", components=[
+                comp("Sprite", spriteName="progress_fill_green", width=260, height=22, pivot=[0, 0.5], depth=3,
+                     fillDirection="Horizontal")]),
+        ]),
+        sprite("CoinIcon", "coin", (60, 24), 40, 40, depth=3),
+        label("GoldLabel", "0", (190, 24), 30, GOLD, w=200, h=40, depth=5),
+        sprite("CashIcon", "cash", (60, -24), 40, 40, depth=3),
+        label("CashLabel", "0", (190, -24), 30, (0.6, 0.9, 1, 1), w=200, h=40, depth=5),
+    ])
+
+
+def tab_button(index, name, icon, key):
+    x = -270 + 180 * index
+    return node(name, (x, 70, 0), layer="UI", components=[
+        comp("Sprite", spriteName="lobbyButtonWhite", width=170, height=120, depth=3, color=[0.9, 0.92, 1, 1],
+             border=slice_border("lobbyButtonWhite")),
+        comp("Button", onClickListener=LOBBY, onClickCall="SelectedMainLobbyButton"),
+        # Played in reverse when the tab is chosen, forward when it is left.
+        comp("TweenScale", **{"from": [1.08, 1.08, 1], "to": [1, 1, 1]}, duration=0.2, enabled=False),
+    ], children=[
+        sprite("ICONGroup", "selected_frame", (0, 0), 176, 126, GOLD, depth=2, active=False),
+        sprite("Icon", icon, (0, 16), 60, 60, (0.2, 0.22, 0.3, 1), depth=4),
+        label("Label", key=key, position=(0, -36), size=22, w=160, h=36, depth=5, color=(0.15, 0.17, 0.25, 1)),
+    ])
+
+
+def stage_info_popup():
+    rows = []
+    for i, (medal, name) in enumerate((("GoldMedal", "Gold"), ("SilverMedal", "Silver"),
+                                       ("BronzeMedal", "Bronze"))):
+        y = 60 - 80 * i
+        rows += [sprite(name + "Icon", medal, (-200, y), 60, 60, depth=23),
+                 label(name + "ScoreLabel", "", (-50, y), 32, w=200, h=44, depth=24),
+                 sprite(name + "CoinIcon", "coin", (90, y), 36, 36, depth=23),
+                 label(name + "PrizeLabel", "", (190, y), 32, GOLD, w=160, h=44, depth=24),
+                 sprite(name + "CompleteLabel", "icon_check", (250, y), 36, 36, depth=24, active=False)]
+    return panel("StageInfoPopup", 20, [
+        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
+                                                     color=[0, 0, 0, 0.55]), comp("Button")]),
+        sprite("BG", "panel_dark", (0, 0), 600, 620, DARK, depth=21),
+        label("StageTitle", "", (0, 250), 46, GOLD, w=400, h=64, depth=24),
+        sprite("LastMedalSprite", "GoldMedal", (220, 240), 80, 80, depth=24, active=False, children=[
+            sprite("WinRay", "win_ray", (0, 0), 150, 150, (1, 1, 0.8, 0.7), depth=22, active=False)]),
+        label("ScoreCaption", key="UI_StageInfo_Score", position=(-50, 130), size=24, w=220, h=36, depth=24),
+        label("RewardCaption", key="UI_StageInfo_Reward", position=(170, 130), size=24, w=220, h=36, depth=24),
+        *rows,
+        label("ExpCaption", key="UI_StageInfo_FirstClearExp", position=(-90, -170), size=24, w=300, h=36,
+              depth=24),
+        label("ExpLabel", "", (150, -170), 30, (0.6, 1, 0.6, 1), w=160, h=40, depth=24),
+        button("StartButton", "button_green", "OnStartStage", (0, -245), 300, 90,
+               listener=G + "/Center/StageView", depth=23,
+               children=[label("Label", key="UI_StageInfo_Start", size=34, w=280, h=70, depth=25)]),
+        button("CloseButton", "button", "OnCloseStagePopup", (255, 265), 70, 70,
+               listener=G + "/Center/StageView", depth=23,
+               children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=25)]),
+    ], comps=[fade_in(), pop_in()], active=False)
+
+
+def stage_view():
+    return panel("StageView", 1, [
+        node("Map", (0, -20, 0), layer="UI", components=[
+            comp("ScrollView", movement="Horizontal", viewSize=[720, 900])]),
+        stage_info_popup(),
+    ], comps=[comp("LobbyStageViewContainer", stageInfoPopup=G + "/Center/StageView/StageInfoPopup",
+                   stageScrollView=G + "/Center/StageView/Map"), fade_in()])
+
+
+def time_race_view():
+    path = G + "/Center/TimeRaceView"
+    return panel("TimeRaceView", 1, [
+        sprite("TotalBG", "panel_dark", (0, 380), 660, 90, DARK, depth=1),
+        label("TotalCaption", key="UI_TimeRace_TotalBestScore", position=(-120, 380), size=28, w=380, h=44,
+              depth=5),
+        label("TotalBestScoreLabel", "0", (200, 380), 36, GOLD, w=220, h=50, depth=5),
+        node("List", (0, -70, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[680, 780])], children=[
+            node("Grid", (0, 300, 0), layer="UI", components=[
+                comp("Grid", arrangement="Vertical", cellWidth=660, cellHeight=165, pivot=[0.5, 1])])]),
+    ], comps=[comp("LobbyTimeRaceViewContainer", loadingTopPanel=G + "/LoadingTopPanel",
+                   singleModeScollView=path + "/List", singleModeGrid=path + "/List/Grid",
+                   totalBestScoreLabel=path + "/TotalBestScoreLabel"), fade_in()], active=False)
+
+
+def note_view(name, icon, key, component):
+    return panel(name, 1, [
+        sprite("BG", "panel_dark", (0, 40), 640, 480, DARK, depth=1),
+        sprite("Icon", icon, (0, 150), 140, 140, depth=3),
+        label("Note", key=key, position=(0, -40), size=32, w=580, h=200, depth=5),
+    ], comps=([comp(component)] if component else []) + [fade_in()], active=False)
+
+
+def switch(name, setting, y):
+    path = G + "/Center/SettingView/" + name
+    return button(name, "button", "OnSettingOnOffButton", (0, y), 520, 84, listener="@" + path[1:], depth=33,
+                  comps=[comp("SettingOnOffButton", settingOnOffType=setting, label=path + "/Label",
+                              buttonSprite=path)],
+                  children=[label("Label", "", (0, 0), 30, w=480, h=60, depth=35)])
+
+
+def language_list():
+    path = G + "/Center/SettingView/LanguageTypeSelect"
+    setting = G + "/Center/SettingView"
+    return panel("LanguageTypeSelect", 40, [
+        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
+                                                     color=[0, 0, 0, 0.55]), comp("Button")]),
+        sprite("BG", "panel_dark", (0, 0), 620, 1000, DARK, depth=41),
+        label("Title", key="UI_Setting_Language", position=(0, 440), size=38, w=520, h=60, depth=44, color=GOLD),
+        node("List", (0, -30, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[580, 820])], children=[
+            node("Grid", (0, 400, 0), layer="UI", components=[
+                comp("Grid", arrangement="Vertical", cellWidth=540, cellHeight=84, pivot=[0.5, 1])])]),
+        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (270, 460), 70, 70, listener=setting,
+               depth=43, children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=45)]),
+        button("LanguageEntryTemplate", "lobbyButtonWhite", "OnChangelanguage", (0, 0), 520, 74,
+               listener=path + "/LanguageEntryTemplate", depth=43, active=False,
+               comps=[comp("LanguageTypeSelectButton", language=path + "/LanguageEntryTemplate/Label")],
+               children=[label("Label", "", (0, 0), 30, (0.15, 0.17, 0.25, 1), w=480, h=56, depth=45)]),
+    ], active=False)
+
+
+def setting_view():
+    path = G + "/Center/SettingView"
+    me = path
+
+    def row_button(name, call, key, x, y, w=250, active=None):
+        return button(name, "button_blue", call, (x, y), w, 78, listener=me, depth=33, active=active,
+                      children=[label("Label", key=key, size=26, w=w - 20, h=60, depth=35)])
+
+    return panel("SettingView", 30, [
+        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
+                                                     color=[0, 0, 0, 0.6]), comp("Button")]),
+        sprite("BG", "panel_dark", (0, 0), 640, 1120, DARK, depth=31),
+        label("Title", key="UI_Setting_Title", position=(0, 500), size=42, w=500, h=64, depth=35, color=GOLD),
+        button("CloseButton", "button", "OnClickCloseSetting", (275, 505), 70, 70, listener=me, depth=33,
+               children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=35)]),
+        switch("BGMButton", "SettingBGM", 390),
+        switch("SFXButton", "SettingSFX", 295),
+        switch("VibrateButton", "Vibrate", 200),
+        button("LanguageButton", "button", "OnLanguageTypeSelect", (0, 95), 520, 90, listener=me, depth=33,
+               children=[sprite("Icon", "icon_language", (-215, 0), 50, 50, depth=35),
+                         label("Caption", key="UI_Setting_Language", position=(-60, 18), size=24, w=260, h=36,
+                               depth=35),
+                         label("LanguageTypeDescLabel", "", (40, -16), 30, GOLD, w=380, h=44, depth=35)]),
+        node("CloudRow", (0, -10, 0), layer="UI", active=False, children=[
+            row_button("CloudSaveButton", "OnGameCloudSave", "UI_Setting_CloudSave", -135, 0),
+            row_button("CloudLoadButton", "OnGameCloudLoad", "UI_Setting_CloudLoad", 135, 0)]),
+        node("LinkRow", (0, -100, 0), layer="UI", active=False, children=[
+            row_button("HelpButton", "OnZenDeskURLOpen", "UI_Setting_Help", -170, 0, 160),
+            row_button("DeveloperButton", "OnMoveVantrel", "UI_Setting_Developer", 0, 0, 160),
+            row_button("MoreGamesButton", "OnMoreGame", "UI_Setting_MoreGames", 170, 0, 160)]),
+        row_button("SupportButton", "OnSupportPopUp", "UI_Setting_Support", 0, -190, 520, active=False),
+        node("UserUUIDButton", (0, -280, 0), layer="UI", children=[
+            sprite("BG", "panel", (0, 0), 520, 64, (1, 1, 1, 0.15), depth=32),
+            label("UserUUIDLabel", "", (0, 0), 26, w=500, h=50, depth=35)]),
+        label("LastSaveTimeLabel", "", (0, -350), 24, w=560, h=40, depth=35, active=False),
+        button("GDPRButton", "button_blue", "OnClickGDPRButton", (0, -420), 520, 70, listener=me, depth=33,
+               active=False, children=[label("Label", key="UI_Setting_Privacy", size=26, w=500, h=56,
+                                             depth=35)]),
+        label("VersionLabel", "", (0, -510), 22, (0.8, 0.8, 0.85, 1), w=500, h=36, depth=35),
+        node("DebugButtonGroup", layer="UI", active=False),
+        language_list(),
+    ], comps=[comp("SettingContainer", languageTypeDescLabel=path + "/LanguageButton/LanguageTypeDescLabel",
+                   lastSaveTimeLabel=path + "/LastSaveTimeLabel", clientVersionLabel=path + "/VersionLabel",
+                   languageTypeButton=path + "/LanguageButton", aosSupportButton=path + "/SupportButton",
+                   aosUserUUIDButton=path + "/UserUUIDButton", languageTypeSelect=path + "/LanguageTypeSelect",
+                   languageEntryTemplate=path + "/LanguageTypeSelect/LanguageEntryTemplate",
+                   debugButtonGroup=path + "/DebugButtonGroup", gdprCheckButton=path + "/GDPRButton",
+                   languageTypeScrollView=path + "/LanguageTypeSelect/List",
+                   languageTypeGrid=path + "/LanguageTypeSelect/List/Grid", cloudRow=path + "/CloudRow",
+                   linkRow=path + "/LinkRow"),
+              fade_in()], active=False)
+
+
+def lobby_scene():
+    top = node("TopAnchor", layer="UI", components=[comp("Anchor", side="Top")], children=[player_panel()])
+    top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft")])
+    top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")], children=[
+        icon_button("SettingButton", "icon_settings", "OnClickSetting", (-60, -190)),
+        icon_button("LeaderboardButton", "icon_leaderboard", "OnShowLeaderboard", (-60, -285), active=False),
+        icon_button("AchievementButton", "icon_achievement", "OnShowAchievement", (-60, -380), active=False),
+        icon_button("CloudSaveButton", "icon_cloud", "OnGameCloudSave", (-60, -475), active=False),
+    ])
+    cross_top_right = node("CrossBannerTopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")])
+    # Above the tab views, so the free-gold and mini-game buttons are not hidden by the map.
+    bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom"), comp("Panel", depth=5)],
+                  children=[
+        sprite("TabBarBG", "panel_dark", (0, 70), 720, 140, DARK, depth=1),
+        *[tab_button(i, *t) for i, t in enumerate(TABS)],
+        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (-220, 195), 250, 80, active=False,
+               children=[sprite("Icon", "icon_video", (-95, 0), 46, 46, depth=5),
+                         label("FreeCoinDescLabel", "", (25, 0), 24, w=180, h=60, depth=6)]),
+        button("MiniGameButton", "button_blue", "OnStartMiniGame", (-220, 195), 250, 80,
+               children=[sprite("Icon", "icon_play", (-95, 0), 44, 44, depth=5),
+                         label("Label", key="UI_Lobby_MiniGame", position=(25, 0), size=26, w=180, h=60,
+                               depth=6)]),
+        label("RewardVideoRemainTimeLabel", "", (-220, 252), 26, GOLD, w=240, h=36, depth=6, active=False),
+    ])
+    center = node("Center", layer="UI", children=[
+        stage_view(),
+        time_race_view(),
+        note_view("MultiView", "icon_vs", "UI_Lobby_MultiComing", "LobbyMultiViewContainer"),
+        note_view("EquipmentView", "icon_equipment", "UI_Lobby_EquipmentComing", None),
+        setting_view(),
+    ])
+    cross_banner = panel("CrossPromotionBannerPanel", 50, [
+        node("Banner", layer="UI", components=[comp("TextureWidget", width=600, height=300, depth=51),
+                                               comp("Button", onClickListener=LOBBY,
+                                                    onClickCall="OnClickCrossPromotionBanner")]),
+        icon_button("CloseButton", "icon_close", "OnClickCrossPromotionBannerClose", (280, 170)),
+    ], active=False)
+    ui_children = [
+        node("Background", layer="UI", components=[
+            comp("Sprite", spriteName="white", width=4000, height=4000, depth=-10, color=[0.1, 0.12, 0.2, 1])]),
+        center, top, top_left, top_right, cross_top_right, bottom, cross_banner,
+        sprite("iPhoneXPanel", "white", (0, 660), 720, 120, (0, 0, 0, 1), depth=60, active=False),
+        node("LoadingTopPanel", prefab="Prefabs/UI/LoadingTopPanel"),
+    ]
+    ui_root = node(UI, layer="UI", components=[comp("UiRoot", manualWidth=720, manualHeight=1280, fitWidth=True,
+                                                     fitHeight=False)], children=ui_children)
+    c = G + "/Center"
+    lobby = node("MainLobby", components=[comp(
+        "MainLobbyController", loadingTopPanel=G + "/LoadingTopPanel",
+        mainLobbyButtons=[G + "/BottomAnchor/" + t[0] for t in TABS],
+        miniGameButton=G + "/BottomAnchor/MiniGameButton", lobbyViewContainer=c + "/StageView",
+        timeRaceViewContainer=c + "/TimeRaceView", multiViewContainer=c + "/MultiView",
+        equipmentViewContainer=c + "/EquipmentView", settingContainer=c + "/SettingView",
+        crossPromotionBannerPanel=G + "/CrossPromotionBannerPanel",
+        crossPromotionBannerTexture=G + "/CrossPromotionBannerPanel/Banner",
+        userLevelLabel=G + "/TopAnchor/PlayerPanel/LevelLabel", userExpLabel=G + "/TopAnchor/PlayerPanel/ExpLabel",
+        goldLabel=G + "/TopAnchor/PlayerPanel/GoldLabel", cashLabel=G + "/TopAnchor/PlayerPanel/CashLabel",
+        rewardVideoRemainTimeLabel=G + "/BottomAnchor/RewardVideoRemainTimeLabel",
+        userExpProgressLabel=G + "/TopAnchor/PlayerPanel/ExpBar", freeCoinButton=G + "/BottomAnchor/FreeCoinButton",
+        uiRoot=G, topAnchor=G + "/TopAnchor", topLeftAnchor=G + "/TopLeftAnchor", topRightAnchor=G + "/TopRightAnchor",
+        bottomAnchor=G + "/BottomAnchor", crossBannertopRightAnchor=G + "/CrossBannerTopRightAnchor",
+        iPhoneXPanel=G + "/iPhoneXPanel",
+        socialButtons=[G + "/TopRightAnchor/" + n for n in ("LeaderboardButton", "AchievementButton",
+                                                             "CloudSaveButton")])])
+    camera = node("Main Camera", (0, 1.6, -2), components=[
+        comp("Camera", fieldOfView=50, backgroundColor=[0.1, 0.12, 0.2, 1]), comp("AudioListener")])
+    return {"name": "1_Lobby", "nodes": [lobby, camera, ui_root]}
+
+
+def main():
+    w = Writer()
+    w.add("Scenes/1_Lobby", lobby_scene())
+    w.add("Prefabs/UI/StageViewBackground", stage_view_background())
+    w.add("Prefabs/UI/StagePointContainer", stage_point())
+    w.add("Prefabs/UI/MapBGLine", map_line())
+    w.add("Prefabs/UI/NowStageRay", now_stage_ray())
+    w.add("Prefabs/UI/StarBangEffect", star_bang_effect())
+    w.add("Prefabs/UI/SingleModeButton", single_mode_button())
+    return w.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
