@@ -15,7 +15,21 @@ namespace {
 // The version this build calls itself when no platform layer reports one.
 constexpr const char* kBuildVersion = "1.0.0";
 constexpr const char* kBuildVersionCode = "1";
+
+std::function<void(LobbySeams&)>& Installer() {
+    static std::function<void(LobbySeams&)> installer;
+    return installer;
+}
+
 }  // namespace
+
+LobbySeams::LobbySeams() {
+    if (Installer()) Installer()(*this);
+}
+
+void LobbySeams::SetInstaller(std::function<void(LobbySeams&)> installer) {
+    Installer() = std::move(installer);
+}
 
 LobbySeams& LobbySeams::Get() {
     return engine::Engine::Current().Service<LobbySeams>();

@@ -58,6 +58,11 @@ struct LobbySeams {
     // The time now, UTC. Empty: the system clock. Tests step it.
     std::function<DateTime()> utcNow;
 
+    // Each engine's set starts from what the installer fills in (the game's services, once they are
+    // registered); without one every entry starts empty.
+    LobbySeams();
+    static void SetInstaller(std::function<void(LobbySeams&)> installer);
+
     // The current engine's set.
     static LobbySeams& Get();
 

@@ -17,6 +17,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/PopupDialogController.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/Pages.h"
 #include "profile/Prefs.h"
 #include "profile/UserInfo.h"
 #include "text/StringDatabase.h"
@@ -33,8 +34,6 @@ using lobby_ui::SetActive;
 namespace {
 
 // Links of the publisher; the real addresses are settings of a release.
-constexpr const char* kHelpCentreUrl = "https://example.invalid/lang/game/?game_idx=0";
-constexpr const char* kDeveloperPageUrl = "https://example.invalid/developer";
 
 std::string Str(std::string_view key) {
     return StringDatabase::GetString(key);
@@ -352,11 +351,11 @@ void SettingContainer::EndCloudSave(std::string endCloudSaveResultDesc) {
 // ---------------------------------------------------------------------------------------------- links
 
 void SettingContainer::OnZenDeskURLOpen() {
-    LobbySeams::OpenUrl(kHelpCentreUrl);
+    LobbySeams::OpenUrl(platform::PageAddress(platform::Page::Help));
 }
 
 void SettingContainer::OnMoveVantrel() {
-    LobbySeams::OpenUrl(kDeveloperPageUrl);
+    LobbySeams::OpenUrl(platform::PageAddress(platform::Page::Developer));
 }
 
 void SettingContainer::OnMoreGame() {

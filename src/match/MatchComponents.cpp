@@ -13,6 +13,7 @@
 #include "match/IncreaseCountLabel.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
+#include "match/ServiceLinks.h"
 #include "match/ScoreGageContainer.h"
 #include "match/SingleModeTopInfoContainer.h"
 #include "match/StageControllerBase.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
     RegisterShootingComponents();
     RegisterMatchComponents();
     RegisterBootComponents();
+    InstallServiceLinks();
 }
 
 }  // namespace rr
