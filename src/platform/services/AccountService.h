@@ -46,8 +46,13 @@ class AccountService {
     virtual void FetchAchievements(std::function<void(bool ok, std::vector<std::string>)> done) = 0;
 
     // Runs the results that have arrived; called once a frame by the game's sign-in object.
-    int Poll() { return completions_->RunPending(); }
+    int Poll() {
+        // Held here: a completion may replace this very service.
+        std::shared_ptr<CompletionQueue> keep = completions_;
+        return keep->RunPending();
+    }
     CompletionQueue& completions() { return *completions_; }
+    const std::shared_ptr<CompletionQueue>& completions_shared() const { return completions_; }
 
   protected:
     std::shared_ptr<CompletionQueue> completions_ = std::make_shared<CompletionQueue>();

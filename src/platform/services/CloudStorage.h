@@ -69,8 +69,13 @@ class CloudStorage {
     // Only the metadata of the stored copy.
     virtual void Stat(const std::string& uid, Done done) = 0;
 
-    int Poll() { return completions_->RunPending(); }
+    int Poll() {
+        // Held here: a completion may replace this very service.
+        std::shared_ptr<CompletionQueue> keep = completions_;
+        return keep->RunPending();
+    }
     CompletionQueue& completions() { return *completions_; }
+    const std::shared_ptr<CompletionQueue>& completions_shared() const { return completions_; }
 
   protected:
     std::shared_ptr<CompletionQueue> completions_ = std::make_shared<CompletionQueue>();
