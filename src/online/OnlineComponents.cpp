@@ -5,11 +5,17 @@
 #include "online/FirebaseStoregeManager.h"
 #include "online/GPGSManager.h"
 #include "online/LoginManager.h"
+#include "online/OnlineServices.h"
 #include "online/SocialManager.h"
+#include "profile/SecurityPlayerPrefs.h"
 
 namespace rr {
 
 void RegisterOnlineComponents() {
+    // The server account's entries sit beside the profile in the encrypted store.
+    for (const char* key :
+         {OnlineServices::serverIdKey, OnlineServices::serverTokenKey, OnlineServices::serverAddressKey})
+        SecurityPlayerPrefs::AddKnownKey(key);
     engine::RegisterComponent<GPGSManager>("GPGSManager");
     engine::RegisterComponent<LoginManager>("LoginManager");
     engine::RegisterComponent<SocialManager>("SocialManager");
