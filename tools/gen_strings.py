@@ -24,12 +24,14 @@ import text_labels  # noqa: E402
 import text_items  # noqa: E402
 import text_local  # noqa: E402
 import text_lobby  # noqa: E402
+import text_accounts  # noqa: E402
 
 MAIN_SOURCES = [
     ("Messages and dialogs", text_messages.ENTRIES),
     ("Screen labels", text_labels.ENTRIES),
     ("Items, modes, packages, languages and menu limits", text_items.ENTRIES),
     ("Lobby", text_lobby.ENTRIES),
+    ("Accounts, leaderboards, achievements and the cloud copy", text_accounts.ENTRIES),
 ]
 LOCAL_SOURCES = [("Intro (local table)", text_local.ENTRIES)]
 

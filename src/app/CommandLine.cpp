@@ -24,6 +24,15 @@ std::string Usage() {
            "  --screenshot FILE       write the last frame as a PNG (with --frames)\n"
            "  --frames K              number of frames to run before stopping\n"
            "  --verbose               print the development log\n"
+           "  --account-create NAME   make an account: local, or on the server given by --server\n"
+           "  --cloud-backup          save the profile to the cloud copy (the local backup folder, or "
+           "--server)\n"
+           "  --cloud-restore         replace the profile with the cloud copy (the old one is kept aside)\n"
+           "  --replace-newer         let --cloud-backup replace another installation's newer copy\n"
+           "  --server URL            use our server (http://host:port, or https:// with --server-ca FILE)\n"
+           "  --server-ca FILE        certificate to trust for an https server\n"
+           "  --cloud-dir DIR         the local backup folder (default: riflerange-cloud beside the data "
+           "folder)\n"
            "  --help                  this text\n";
 }
 
@@ -55,6 +64,20 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.dataDir)) return false;
         } else if (arg == "--assets") {
             if (!needValue(i, options.assetsDir)) return false;
+        } else if (arg == "--account-create") {
+            if (!needValue(i, options.accountCreate)) return false;
+        } else if (arg == "--cloud-backup") {
+            options.cloudBackup = true;
+        } else if (arg == "--cloud-restore") {
+            options.cloudRestore = true;
+        } else if (arg == "--replace-newer") {
+            options.replaceNewer = true;
+        } else if (arg == "--server") {
+            if (!needValue(i, options.server)) return false;
+        } else if (arg == "--server-ca") {
+            if (!needValue(i, options.serverCa)) return false;
+        } else if (arg == "--cloud-dir") {
+            if (!needValue(i, options.cloudDir)) return false;
         } else if (arg == "--screenshot") {
             if (!needValue(i, options.screenshot)) return false;
         } else if (arg == "--frames" || arg == "--seed") {

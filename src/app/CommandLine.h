@@ -16,6 +16,14 @@ struct Options {
     std::string screenshot;
     int frames = 0;
     unsigned seed = 1;
+    // Accounts and the cloud copy.
+    std::string accountCreate;
+    bool cloudBackup = false;
+    bool cloudRestore = false;
+    bool replaceNewer = false;
+    std::string server;
+    std::string serverCa;
+    std::string cloudDir;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CloudCommands.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Demo.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return rr::app::kExitFolderInUse;
     }
 
+    if (rr::app::IsCloudCommand(options)) return rr::app::RunCloudCommand(options);
     if (!options.headless && (options.autoplay.empty() || !options.screenshot.empty()))
         return rr::app::RunWindow(options);
     return rr::app::RunDemo(options);

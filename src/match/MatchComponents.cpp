@@ -11,6 +11,7 @@
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
+#include "match/MatchSeams.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/ServiceLinks.h"
@@ -20,6 +21,10 @@
 #include "match/StageInfoTopInfoContainer.h"
 #include "match/TargetHPInTimeStageController.h"
 #include "match/TargetPointInTimeStageController.h"
+#include "online/Adapter.h"
+#include "online/CloudSaveManager.h"
+#include "online/OnlineComponents.h"
+#include "online/SocialManager.h"
 #include "platform/services/Advertising.h"
 #include "profile/ProfileComponents.h"
 #include "shooting/ShootingComponents.h"
@@ -53,9 +58,27 @@ void RegisterGameComponents() {
     RegisterProfileComponents();
     RegisterLobbyComponents();
     RegisterShootingComponents();
+    RegisterOnlineComponents();
     RegisterMatchComponents();
     RegisterBootComponents();
     InstallServiceLinks();
+    InstallOnlineSeams();
+}
+
+void InstallOnlineSeams() {
+    MatchSeams& seams = MatchSeams::Installed();
+    seams.isSignedIn = [] { return Adapter::isSign(); };
+    seams.cloudSave = [](engine::Node* listener, const std::string& function, bool isPurchase) {
+        if (CloudSaveManager* cloud = CloudSaveManager::Instance())
+            cloud->CloudSave(listener, function, isPurchase);
+    };
+    // Only a signed-in player has boards and achievements to report to.
+    seams.updateLeaderBoard = [](GamePlayMode mode) {
+        if (Adapter::isSign()) SocialManager::Instance()->UpdateLeaderBoard(mode);
+    };
+    seams.reevaluateAchievements = [] {
+        if (Adapter::isSign()) SocialManager::Instance()->UpdateAchievementDatas();
+    };
 }
 
 }  // namespace rr

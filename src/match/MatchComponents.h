@@ -10,4 +10,7 @@ void RegisterMatchComponents();
 // (what the app and the whole-content tests register); idempotent.
 void RegisterGameComponents();
 
+// Points the match's sign-in, cloud save, leaderboard and achievement calls at the online module.
+void InstallOnlineSeams();
+
 }  // namespace rr

@@ -6,8 +6,19 @@
 
 namespace rr {
 
+namespace {
+struct MatchSeamsSlot {
+    MatchSeams seams = MatchSeams::Installed();
+};
+}  // namespace
+
 MatchSeams& MatchSeams::Get() {
-    return engine::Engine::Current().Service<MatchSeams>();
+    return engine::Engine::Current().Service<MatchSeamsSlot>().seams;
+}
+
+MatchSeams& MatchSeams::Installed() {
+    static MatchSeams installed;
+    return installed;
 }
 
 engine::Node* MatchSeams::OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,

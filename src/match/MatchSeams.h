@@ -36,8 +36,10 @@ struct MatchSeams {
     // Opens a web address (the store page). Empty: logs it.
     std::function<void(const std::string& url)> openUrl;
 
-    // The current engine's set.
+    // The current engine's set; each engine's starts as a copy of Installed().
     static MatchSeams& Get();
+    // What the modules registered for every engine (filled by RegisterGameComponents).
+    static MatchSeams& Installed();
 
     // The calls the match makes, each with its fallback.
     static engine::Node* OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,

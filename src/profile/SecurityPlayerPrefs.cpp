@@ -266,4 +266,16 @@ std::vector<std::string> SecurityPlayerPrefs::ForeignEntries(std::span<const std
     return foreign;
 }
 
+void SecurityPlayerPrefs::AddKnownKey(std::string_view key) {
+    auto& keys = const_cast<std::vector<std::string_view>&>(KnownKeys());
+    for (std::string_view known : keys)
+        if (known == key) return;
+    keys.push_back(key);
+}
+
+const std::vector<std::string_view>& SecurityPlayerPrefs::KnownKeys() {
+    static std::vector<std::string_view> keys;
+    return keys;
+}
+
 }  // namespace rr

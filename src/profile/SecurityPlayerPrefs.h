@@ -41,6 +41,9 @@ class SecurityPlayerPrefs {
     // Entries that have the form of this store's (a hashed name holding a cipher text) but belong to none of
     // the given keys: written by a build with other store keys, so they can never be read here.
     static std::vector<std::string> ForeignEntries(std::span<const std::string_view> ownKeys);
+    // Keys other modules keep in this store (the server account's), so they are never taken for foreign.
+    static void AddKnownKey(std::string_view key);
+    static const std::vector<std::string_view>& KnownKeys();
 
     // MD5 of the UTF-8 text, 32 lowercase hexadecimal characters.
     static std::string MakeHash(std::string_view original);

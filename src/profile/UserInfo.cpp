@@ -112,7 +112,8 @@ void UserInfo::SaveData() {
 
 void UserInfo::SetAsideForeignProfiles() {
     engine::Preferences& store = engine::Engine::Current().preferences();
-    const std::string_view own[] = {saveKey};
+    std::vector<std::string_view> own = SecurityPlayerPrefs::KnownKeys();
+    own.push_back(saveKey);
     std::vector<std::string> foreign = SecurityPlayerPrefs::ForeignEntries(own);
     if (foreign.empty()) return;
     // A profile saved under other store keys would otherwise sit unseen while a new one is played.
