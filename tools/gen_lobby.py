@@ -32,14 +32,15 @@ def sprite(name, sprite_name, position=(0, 0), w=100, h=100, color=(1, 1, 1, 1),
 
 
 def label(name, text="", position=(0, 0), size=28, color=(1, 1, 1, 1), w=300, h=50, depth=6, key=None,
-          active=None, comps=None):
+          active=None, comps=None, overflow="Shrink"):
     """With `key` a fixed caption in the player's language; without, a text the code fills."""
     extra = list(comps or [])
     if key is not None:
         text = caption(key)
         extra = [localized(key)] + extra
+    # Shrunk to its box by default, so every language fits where it is shown.
     c = [comp("Label", text=text, fontSize=size, color=list(color), width=w, height=h, depth=depth, outline=True,
-              outlineColor=[0, 0, 0, 0.8])]
+              outlineColor=[0, 0, 0, 0.8], overflow=overflow)]
     return node(name, (position[0], position[1], 0), layer="UI", components=c + extra, active=active)
 
 
@@ -164,9 +165,13 @@ def player_panel():
     ])
 
 
+# The tab bar stands on the banner advert's strip (80 units at the bottom), so the strip never covers it.
+BAR_Y = 70 + 80
+
+
 def tab_button(index, name, icon, key):
     x = -270 + 180 * index
-    return node(name, (x, 70, 0), layer="UI", components=[
+    return node(name, (x, BAR_Y, 0), layer="UI", components=[
         comp("Sprite", spriteName="lobbyButtonWhite", width=170, height=120, depth=3, color=[0.9, 0.92, 1, 1],
              border=slice_border("lobbyButtonWhite")),
         comp("Button", onClickListener=LOBBY, onClickCall="SelectedMainLobbyButton"),
@@ -339,16 +344,16 @@ def lobby_scene():
     # Above the tab views, so the free-gold and mini-game buttons are not hidden by the map.
     bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom"), comp("Panel", depth=5)],
                   children=[
-        sprite("TabBarBG", "panel_dark", (0, 70), 720, 140, DARK, depth=1),
+        sprite("TabBarBG", "panel_dark", (0, BAR_Y), 720, 140, DARK, depth=1),
         *[tab_button(i, *t) for i, t in enumerate(TABS)],
-        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (-220, 195), 250, 80, active=False,
+        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (-220, BAR_Y + 125), 250, 80, active=False,
                children=[sprite("Icon", "icon_video", (-95, 0), 46, 46, depth=5),
                          label("FreeCoinDescLabel", "", (25, 0), 24, w=180, h=60, depth=6)]),
-        button("MiniGameButton", "button_blue", "OnStartMiniGame", (-220, 195), 250, 80,
+        button("MiniGameButton", "button_blue", "OnStartMiniGame", (-220, BAR_Y + 125), 250, 80,
                children=[sprite("Icon", "icon_play", (-95, 0), 44, 44, depth=5),
                          label("Label", key="UI_Lobby_MiniGame", position=(25, 0), size=26, w=180, h=60,
                                depth=6)]),
-        label("RewardVideoRemainTimeLabel", "", (-220, 252), 26, GOLD, w=240, h=36, depth=6, active=False),
+        label("RewardVideoRemainTimeLabel", "", (-220, BAR_Y + 182), 26, GOLD, w=240, h=36, depth=6, active=False),
     ])
     center = node("Center", layer="UI", children=[
         stage_view(),
