@@ -87,6 +87,12 @@ void PrintStoreNotices(engine::Engine& engine) {
 void ShowStoreNotices(engine::Engine& engine) {
     engine::Preferences& store = engine.preferences();
     if (!store.HasNotices()) return;
+    // The splash scenes move on by themselves and would take the box with them unread; the intro waits
+    // for open boxes, so notices wait for it.
+    const std::string& scene = engine.activeSceneName();
+    if (scene == "SafeareaScene" || scene == "VantrelScene") return;
+    // The box speaks the player's language: wait until the string table is read.
+    if (!StringDatabase::HasString("UI_DialogBox_Confirm")) return;
     std::vector<StoreNotice> waiting;
     for (StoreNotice& notice : store.TakeNotices()) {
         std::string title;
