@@ -189,11 +189,17 @@ TEST_F(LoaderLimits, PrefabsNestedPastTheLimitAreRefused) {
     auto dir = FreshDir("prefab-chain");
     const int length = static_cast<int>(engine::Resources::kMaxPrefabNesting) + 4;
     for (int i = 0; i < length; ++i) {
-        std::string next = i + 1 < length
-                               ? R"(, "children": [{ "prefab": "Prefabs/P)" + std::to_string(i + 1) + "\" }]"
-                               : "";
-        WriteFile(dir / "Prefabs" / ("P" + std::to_string(i) + ".json"),
-                  R"({ "name": "P)" + std::to_string(i) + "\"" + next + " }");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + temporary chain.
+        std::string text = R"({ "name": "P)";
+        text += std::to_string(i);
+        text += '"';
+        if (i + 1 < length) {
+            text += R"(, "children": [{ "prefab": "Prefabs/P)";
+            text += std::to_string(i + 1);
+            text += "\" }]";
+        }
+        text += " }";
+        WriteFile(dir / "Prefabs" / ("P" + std::to_string(i) + ".json"), text);
     }
     UseAssets(dir);
     {
