@@ -199,7 +199,10 @@ TEST_F(LoaderLimits, PrefabsNestedPastTheLimitAreRefused) {
             text += "\" }]";
         }
         text += " }";
-        WriteFile(dir / "Prefabs" / ("P" + std::to_string(i) + ".json"), text);
+        std::string file = "P";
+        file += std::to_string(i);
+        file += ".json";
+        WriteFile(dir / "Prefabs" / file, text);
     }
     UseAssets(dir);
     {
