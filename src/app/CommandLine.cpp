@@ -10,12 +10,14 @@ std::string Usage() {
            "  --headless              run without a window (fixed frame steps)\n"
            "  --autoplay demo         play stage 1 with the aim bot and print what happens\n"
            "  --autoplay stage N      play stage N with the aim bot: each shot and the end\n"
-           "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the profile\n"
+           "  --autoplay stages A-B   play stages A to B in a row through the result panels, keeping the "
+           "profile\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"
            "  --screenshot FILE       write the last frame as a PNG (with --frames)\n"
            "  --frames K              number of frames to run before stopping\n"
+           "  --frame-times FILE      write each drawn frame's time (work and present, ms) to FILE\n"
            "  --verbose               print the development log\n"
            "  --help                  this text\n";
 }
@@ -42,13 +44,16 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             options.hasWindowProbe = true;
         } else if (arg == "--autoplay") {
             if (!needValue(i, options.autoplay)) return false;
-            while (i + 1 < argc && argv[i + 1][0] != '-') options.autoplayArgs.emplace_back(argv[++i]);
+            while (i + 1 < argc && argv[i + 1][0] != '-')
+                options.autoplayArgs.emplace_back(argv[++i]);
         } else if (arg == "--data-dir") {
             if (!needValue(i, options.dataDir)) return false;
         } else if (arg == "--assets") {
             if (!needValue(i, options.assetsDir)) return false;
         } else if (arg == "--screenshot") {
             if (!needValue(i, options.screenshot)) return false;
+        } else if (arg == "--frame-times") {
+            if (!needValue(i, options.frameTimes)) return false;
         } else if (arg == "--frames" || arg == "--seed") {
             if (!needValue(i, value)) return false;
             char* end = nullptr;
@@ -57,8 +62,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
                 error = std::string(arg) + " needs a whole number, not " + value;
                 return false;
             }
-            if (arg == "--frames") options.frames = static_cast<int>(number);
-            else options.seed = static_cast<unsigned>(number);
+            if (arg == "--frames")
+                options.frames = static_cast<int>(number);
+            else
+                options.seed = static_cast<unsigned>(number);
         } else {
             error = "unknown option " + std::string(arg);
             return false;
