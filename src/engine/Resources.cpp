@@ -87,22 +87,33 @@ std::uint16_t ReadLittleEndian16(const unsigned char* p) {
     return std::uint16_t(p[0] | (p[1] << 8));
 }
 
-// Length of a RIFF/WAVE file from its fmt and data chunks; 0 when it cannot tell.
-float WaveLength(const std::string& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+// Length of a RIFF/WAVE file from its fmt and data chunks; 0 when it cannot tell. Only the chunk headers
+// are read: the samples themselves are skipped over.
+float WaveLength(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0.0f;
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
+    if (error) return 0.0f;
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
         return 0.0f;
     std::uint32_t byteRate = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        std::uint32_t size = ReadLittleEndian32(p + at + 4);
-        if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 16 <= bytes.size()) {
-            byteRate = ReadLittleEndian32(p + at + 8 + 8);
-        } else if (std::memcmp(p + at, "data", 4) == 0) {
-            std::size_t available = std::min<std::size_t>(size, bytes.size() - at - 8);
+    std::uintmax_t at = 12;
+    while (at + 8 <= fileSize) {
+        unsigned char chunk[8 + 16];
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return 0.0f;
+        std::uint32_t size = ReadLittleEndian32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && at + 8 + 16 <= fileSize) {
+            if (!in.read(reinterpret_cast<char*>(chunk + 8), 16)) return 0.0f;
+            byteRate = ReadLittleEndian32(chunk + 8 + 8);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            std::uintmax_t available = std::min<std::uintmax_t>(size, fileSize - at - 8);
             return byteRate > 0 ? static_cast<float>(available) / static_cast<float>(byteRate) : 0.0f;
         }
-        at += 8 + size + (size & 1u);
+        at += 8 + static_cast<std::uintmax_t>(size) + (size & 1u);
     }
     (void)ReadLittleEndian16;
     return 0.0f;
@@ -190,10 +201,7 @@ const AudioClip* Resources::LoadAudio(std::string_view path) {
     clip->path = std::string(path);
     clip->file = *file;
     clip->name = file->stem().string();
-    if (file->extension() == ".wav") {
-        auto bytes = ReadWholeFile(*file);
-        if (bytes) clip->length = WaveLength(*bytes);
-    }
+    if (file->extension() == ".wav") clip->length = WaveLength(*file);
     const AudioClip* raw = clip.get();
     clips_[std::string(path)] = std::move(clip);
     return raw;
