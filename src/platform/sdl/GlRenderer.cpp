@@ -205,7 +205,8 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
 }
 
 // Looks a picture over for a round frame: the largest clear circle about its centre, the smallest circle
-// beyond which it is opaque, and whether everything not clear is one colour. Top row first, RGBA.
+// beyond which it is opaque and of its corners' colour, and how far at most, weighted by alpha, its texels
+// stray from that colour. Top row first, RGBA.
 GlRenderer::RoundFrame FindRoundFrame(const unsigned char* rgba, int width, int height) {
     GlRenderer::RoundFrame frame;
     if (width != height || width < 16) return frame;
@@ -213,27 +214,28 @@ GlRenderer::RoundFrame FindRoundFrame(const unsigned char* rgba, int width, int 
     // Cheap refusals first: a clear centre and opaque corners.
     if (at(width / 2, height / 2)[3] != 0 || at(0, 0)[3] != 255 || at(width - 1, height - 1)[3] != 255)
         return frame;
+    const unsigned char* solidColor = at(0, 0);
     const float half = static_cast<float>(width) * 0.5f;
-    float clear = half * 2.0f, solid = 0.0f;
-    const unsigned char* first = nullptr;
+    float clear = half * 2.0f, solid = 0.0f, stray = 0.0f;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = at(x, y);
             const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
             const float r = std::sqrt(dx * dx + dy * dy);
-            if (p[3] != 0) {
-                clear = std::min(clear, r);
-                if (first == nullptr) first = p;
-                if (p[0] != first[0] || p[1] != first[1] || p[2] != first[2]) return frame;
-            }
-            if (p[3] != 255) solid = std::max(solid, r);
+            if (p[3] == 0) continue;
+            clear = std::min(clear, r);
+            int off = 0;
+            for (int c = 0; c < 3; ++c)
+                off = std::max(off, std::abs(int(p[c]) - int(solidColor[c])));
+            if (p[3] != 255 || off != 0) solid = std::max(solid, r);
+            stray = std::max(stray, static_cast<float>(off * p[3]) / 255.0f);
         }
     }
-    if (first == nullptr) return frame;
     frame.valid = true;
-    frame.color = glm::vec3(first[0], first[1], first[2]) / 255.0f;
+    frame.color = glm::vec3(solidColor[0], solidColor[1], solidColor[2]) / 255.0f;
     frame.clear = clear / half;
     frame.solid = solid / half;
+    frame.stray = stray;
     return frame;
 }
 
@@ -661,11 +663,14 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
         } else if (picture != nullptr && picture->frame.valid && mode == 0 && r.width == r.height) {
             // While the scope darkens the view, a frame that is the scope's own colour and whose hole holds
             // the scope's open circle would only darken what is dark already.
+            // (Its soft rim may stray from that colour by a few levels of 255: too little to see on the
+            // dark.)
             const glm::vec3 tinted = picture->frame.color * glm::vec3(color);
-            if (warming_ || !(scopeThisFrame_ && scopeMaskRadius_ > 0.0f &&
-                              glm::all(glm::lessThan(glm::abs(tinted - glm::vec3(scopeRim_)),
-                                                     glm::vec3(0.5f / 255.0f))) &&
-                              ScopeCoveredBy(rect, picture->frame, root, picture->width)))
+            if (warming_ ||
+                !(scopeThisFrame_ && scopeMaskRadius_ > 0.0f && picture->frame.stray * color.a <= 4.0f &&
+                  glm::all(
+                      glm::lessThan(glm::abs(tinted - glm::vec3(scopeRim_)), glm::vec3(0.5f / 255.0f))) &&
+                  ScopeCoveredBy(rect, picture->frame, root, picture->width)))
                 DrawRoundFrame(picture->frame, rect, color, texture, pixelsPerUnit, picture->width);
         } else {
             DrawQuad(rect, {0, 0, 1, 1}, color, texture);

@@ -54,9 +54,10 @@ class GlRenderer {
     // left out. Radii are shares of half the width.
     struct RoundFrame {
         bool valid = false;
-        glm::vec3 color{0.0f};  // of every texel that is not clear
+        glm::vec3 color{0.0f};  // of its corners
         float clear = 0.0f;     // every texel nearer the centre is fully clear
-        float solid = 1.0f;     // every texel further out is fully opaque
+        float solid = 1.0f;     // every texel further out is fully opaque and of `color`
+        float stray = 0.0f;     // the most a texel strays from `color`, times its alpha (0-255)
     };
 
     struct Stats {
