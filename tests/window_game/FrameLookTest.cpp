@@ -175,8 +175,9 @@ class FrameLook : public EngineTest {
         ASSERT_EQ(before.width, now.width);
         ASSERT_EQ(before.height, now.height);
         const Difference d = Compare(before, now);
-        // Measured between two equivalent renderers: well under 1 level on average, a few edge pixels.
-        const bool same = d.mean < 1.5 && d.far < 0.004;
+        // Two equivalent renderers differ by well under a tenth of a level on average and in a few edge
+        // pixels; a label without its outline already fails this.
+        const bool same = d.mean < 0.25 && d.far < 0.001;
         if (!same) Save(now, actual);
         EXPECT_TRUE(same) << name << ": mean difference " << d.mean << ", " << d.far * 100.0
                           << "% of pixels far off; this frame is in " << actual;
