@@ -239,6 +239,53 @@ GlRenderer::RoundFrame FindRoundFrame(const unsigned char* rgba, int width, int 
     return frame;
 }
 
+// A mostly clear picture (a reticle's hairs, an icon's outline) is drawn only where it has ink: the picture
+// cut into a grid, the cells holding any ink grown by one cell for the filtering's reach, and the runs of
+// such cells along each row given as quads (shares of the picture). Empty when it would save little.
+std::vector<GlRenderer::FlatVertex> FindInkCells(const unsigned char* rgba, int width, int height) {
+    constexpr int kGrid = 16;
+    std::vector<GlRenderer::FlatVertex> quads;
+    if (width < kGrid * 4 || height < kGrid * 4) return quads;
+    bool ink[kGrid][kGrid] = {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0)
+                ink[y * kGrid / height][x * kGrid / width] = true;
+    bool drawn[kGrid][kGrid] = {};
+    int count = 0;
+    for (int cy = 0; cy < kGrid; ++cy)
+        for (int cx = 0; cx < kGrid; ++cx) {
+            for (int dy = -1; dy <= 1 && !drawn[cy][cx]; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int ny = cy + dy, nx = cx + dx;
+                    if (ny >= 0 && ny < kGrid && nx >= 0 && nx < kGrid && ink[ny][nx]) {
+                        drawn[cy][cx] = true;
+                        break;
+                    }
+                }
+            count += drawn[cy][cx] ? 1 : 0;
+        }
+    if (count > kGrid * kGrid / 2) return quads;
+    const float step = 1.0f / kGrid;
+    for (int cy = 0; cy < kGrid; ++cy) {
+        for (int cx = 0; cx < kGrid;) {
+            if (!drawn[cy][cx]) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < kGrid && drawn[cy][end])
+                ++end;
+            const float x0 = cx * step, x1 = end * step, y0 = cy * step, y1 = (cy + 1) * step;
+            for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x1, y0), glm::vec2(x0, y1), glm::vec2(x0, y1),
+                                glm::vec2(x1, y0), glm::vec2(x1, y1)})
+                quads.push_back({p, p});
+            cx = end;
+        }
+    }
+    return quads;
+}
+
 }  // namespace
 
 namespace {
@@ -381,6 +428,7 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
     texture.opaque = true;
     for (std::size_t i = 3; i < flipped.size() && texture.opaque; i += 4)
         texture.opaque = flipped[i] == 255;
+    if (mipmaps && !texture.frame.valid) texture.cells = FindInkCells(flipped.data(), rgba->w, rgba->h);
     glGenTextures(1, &texture.id);
     BindTexture(texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -673,7 +721,10 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
                   ScopeCoveredBy(rect, picture->frame, root, picture->width)))
                 DrawRoundFrame(picture->frame, rect, color, texture, pixelsPerUnit, picture->width);
         } else {
-            DrawQuad(rect, {0, 0, 1, 1}, color, texture);
+            if (picture != nullptr && !picture->cells.empty())
+                DrawFlat(picture->cells, GL_TRIANGLES, rect, color, texture);
+            else
+                DrawQuad(rect, {0, 0, 1, 1}, color, texture);
         }
         ++stats_.widgets;
     } else if (const auto* picture = dynamic_cast<const ui::TextureWidget*>(&widget)) {
@@ -1035,6 +1086,22 @@ void BuildPrimitive(engine::MeshPrimitive kind, int detail, std::vector<Vertex>&
 
 }  // namespace
 
+namespace {
+
+// How near the camera a mesh's bounding sphere comes: big ground planes and hills are drawn first, so what
+// they hide is never shaded.
+float NearestDistance(const engine::MeshRenderer& renderer, const glm::vec3& cameraPosition) {
+    // Bounding radius of each unit primitive (box, cylinder, disc, sphere, plane, quad).
+    constexpr float kRadius[] = {0.8661f, 1.1181f, 0.5f, 0.5f, 7.0711f, 0.7072f};
+    const glm::mat4& model = renderer.node()->localToWorld();
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = kRadius[std::clamp(static_cast<int>(renderer.mesh), 0, 5)] * scale;
+    return std::max(0.0f, glm::length(glm::vec3(model[3]) - cameraPosition) - radius);
+}
+
+}  // namespace
+
 GlRenderer::Mesh& GlRenderer::MeshFor(int primitive, int detail) {
     Mesh& mesh = meshes_[primitive * 4 + detail];
     if (mesh.vao != 0) return mesh;
@@ -1183,7 +1250,7 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
                 if (picture != nullptr && !picture->opaque)
                     cutouts.push_back(renderer);
                 else
-                    opaque_.push_back({distance, renderer});
+                    opaque_.push_back({NearestDistance(*renderer, cameraPosition), renderer});
             }
         }
     }

@@ -78,6 +78,7 @@ class GlRenderer {
         int height = 0;
         bool opaque = false;  // every texel fully opaque
         RoundFrame frame;
+        std::vector<FlatVertex> cells;  // where a mostly clear picture has ink, or empty
     };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
