@@ -41,10 +41,14 @@ fuzz-brief: setup build/fuzz/build.ninja
 
 bench: setup build/release/build.ninja
 	cmake --build build/release --target rr_bench -j $(JOBS)
-	@# The drawing benchmarks need an X server: a virtual one when there is no display.
-	if [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then \
-	    xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/rr_bench $(ARGS); \
-	else build/release/bench/rr_bench $(ARGS); fi
+	@# The drawing benchmarks need an X server: a virtual one when there is no display. They run twice:
+	@# on two cores (the X server and Mesa's software renderer pinned there too) and on all of them.
+	@# (xvfb-run's own screen is 1280 x 1024 x 24, room for the 540 x 960 window.)
+	@if [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then x="xvfb-run -a"; else x=""; fi; \
+	echo "== two cores (0,1)"; \
+	taskset -c 0,1 env LP_NUM_THREADS=2 $$x build/release/bench/rr_bench --benchmark_filter=Render $(ARGS); \
+	echo "== all $$(nproc) cores"; \
+	$$x build/release/bench/rr_bench $(ARGS)
 
 format:
 	find src tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,14 +1,19 @@
 // Frames per second of the desktop window on a busy stage: the aim bot plays while every frame is drawn
-// at 540 x 960 into a hidden window. Run under a display; on Xvfb this measures Mesa's software renderer.
+// at 540 x 960 into a hidden window and presented. Run under a display; on Xvfb this measures Mesa's software
+// renderer. A window that only clears and presents is measured beside it as the renderer's ceiling; `make
+// bench` runs them on two cores and on all.
 #ifdef RR_HAVE_SDL
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/AudioComponents.h"
 #include "core/Common.h"
@@ -82,10 +87,14 @@ class WindowedStage {
     }
 
     const std::string& error() const { return error_; }
-    // One frame as the window shows it: the bot's touches, the game's frame, the drawing, finished.
+    // One frame as the window shows it: the bot's touches, the game's frame, the drawing, presented.
     void Frame(bool step = true) {
         if (step) bot_->Frame();
         renderer_.Render(*engine_, window_.drawableWidth(), window_.drawableHeight());
+        Present();
+    }
+    void Present() {
+        window_.SwapBuffers();
         glFinish();
     }
     bool Started() const {
@@ -109,10 +118,31 @@ class WindowedStage {
     std::unique_ptr<rr::AimBot> bot_;
 };
 
-void Report(benchmark::State& state, const WindowedStage& stage) {
+// Each frame's wall time, for the median and the worst beside the mean the harness gives.
+class FrameClock {
+  public:
+    void Start() { start_ = std::chrono::steady_clock::now(); }
+    void Stop() {
+        times_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    }
+    void Report(benchmark::State& state) {
+        if (times_.empty()) return;
+        std::sort(times_.begin(), times_.end());
+        state.counters["median_ms"] = times_[times_.size() / 2];
+        state.counters["worst_ms"] = times_.back();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+    std::vector<double> times_;
+};
+
+void Report(benchmark::State& state, const WindowedStage& stage, FrameClock& clock) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = stage.renderer().stats().meshes;
+    clock.Report(state);
     state.SetLabel(stage.Label());
 }
 
@@ -125,9 +155,13 @@ void BM_RenderBusyStagePlayed(benchmark::State& state) {
     }
     for (int i = 0; i < 600 && !stage.Started(); ++i)
         stage.Frame();
-    for (auto _ : state)
+    FrameClock clock;
+    for (auto _ : state) {
+        clock.Start();
         stage.Frame();
-    Report(state, stage);
+        clock.Stop();
+    }
+    Report(state, stage, clock);
 }
 BENCHMARK(BM_RenderBusyStagePlayed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
@@ -140,11 +174,51 @@ void BM_RenderBusyStageStill(benchmark::State& state) {
     }
     for (int i = 0; i < 600 && !stage.Started(); ++i)
         stage.Frame();
-    for (auto _ : state)
+    FrameClock clock;
+    for (auto _ : state) {
+        clock.Start();
         stage.Frame(false);
-    Report(state, stage);
+        clock.Stop();
+    }
+    Report(state, stage, clock);
 }
 BENCHMARK(BM_RenderBusyStageStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The ceiling on this machine and renderer: the same window cleared and presented, nothing drawn.
+void BM_RenderClearAndSwapReference(benchmark::State& state) {
+    WindowedStage stage(kBusyStageIndex);
+    if (!stage.error().empty()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    FrameClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stage.Present();
+        clock.Stop();
+    }
+    Report(state, stage, clock);
+}
+BENCHMARK(BM_RenderClearAndSwapReference)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// From nothing to the busy stage's first frame on screen: window, GL context, shaders, the data tables,
+// the map scene and its pictures, and that frame drawn.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto stage = std::make_unique<WindowedStage>(kBusyStageIndex);
+        if (!stage->error().empty()) {
+            state.SkipWithError(stage->error().c_str());
+            return;
+        }
+        stage->Frame(false);
+        state.PauseTiming();
+        stage.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 #endif

@@ -23,6 +23,7 @@ std::string Usage() {
            "  --seed N                seed of the random source (default 1)\n"
            "  --screenshot FILE       write the last frame as a PNG (with --frames)\n"
            "  --frames K              number of frames to run before stopping\n"
+           "  --frame-times FILE      write each drawn frame's time (work and present, ms) to FILE\n"
            "  --verbose               print the development log\n"
            "  --account-create NAME   make an account: local, or on the server given by --server\n"
            "  --cloud-backup          save the profile to the cloud copy (the local backup folder, or "
@@ -80,6 +81,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.cloudDir)) return false;
         } else if (arg == "--screenshot") {
             if (!needValue(i, options.screenshot)) return false;
+        } else if (arg == "--frame-times") {
+            if (!needValue(i, options.frameTimes)) return false;
         } else if (arg == "--frames" || arg == "--seed") {
             if (!needValue(i, value)) return false;
             char* end = nullptr;

@@ -14,6 +14,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    std::string frameTimes;  // file for each frame's time, work and present
     int frames = 0;
     unsigned seed = 1;
     // Accounts and the cloud copy.

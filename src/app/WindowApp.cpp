@@ -21,6 +21,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <epoxy/gl.h>
+
+#include "platform/sdl/FrameTimes.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlWindow.h"
@@ -127,8 +130,9 @@ int RunWindow(const Options& options) {
             engine.Step(fixedFrameForPose);
             if (!PoseLobbyView(engine, options.autoplayArgs)) return 2;
         } else {
-            // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to answer
-            // the consent screens, so a scripted player taps them (the frames stay the same every run).
+            // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to
+            // answer the consent screens, so a scripted player taps them (the frames stay the same every
+            // run).
             if (!StartBootScene(engine)) return 1;
             if (offscreen) {
                 engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
@@ -147,9 +151,12 @@ int RunWindow(const Options& options) {
     int endedAt = -1;
 
     const float fixedFrame = 1.0f / 60.0f;
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    platform::FrameTimes frameTimes;
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
     while (!engine.quitRequested()) {
+        const Uint64 workStart = SDL_GetPerformanceCounter();
         if (!window.PumpEvents(engine)) break;
         if (bot) {
             bot->Frame();
@@ -175,12 +182,33 @@ int RunWindow(const Options& options) {
                 std::printf("screenshot: %s\n", file.c_str());
             std::fflush(stdout);
         }
+        const Uint64 workEnd = SDL_GetPerformanceCounter();
+        // Off screen nothing swaps: each frame is finished here, or the driver queues frame after frame.
+        if (offscreen)
+            glFinish();
+        else
+            window.SwapBuffers();
+        frameTimes.Add(static_cast<double>(workEnd - workStart) / ticksPerMs,
+                       static_cast<double>(SDL_GetPerformanceCounter() - workEnd) / ticksPerMs);
         if (bot && endedAt < 0 && StageEnded()) endedAt = frames;
         if (frameLimit > 0 && frames >= frameLimit) break;
         if (offscreen && options.frames == 0 && endedAt >= 0 && frames >= endedAt + kShowResultFrames) break;
-        if (!offscreen) {
-            window.SwapBuffers();
-            LimitFrameRate(engine, last);
+        // The boot's frame-rate setting paces the window (after the frame's time is taken).
+        if (!offscreen) LimitFrameRate(engine, last);
+    }
+    if (!options.frameTimes.empty()) {
+        if (!frameTimes.Write(options.frameTimes, error)) {
+            std::fprintf(stderr, "riflerange: %s\n", error.c_str());
+            return 1;
+        }
+        const int longest = frameTimes.Longest();
+        if (longest >= 0) {
+            const auto& worst = frameTimes.frames()[static_cast<std::size_t>(longest)];
+            std::printf(
+                "frame times: %s (%d frames, median %.2f ms, longest frame %d: %.2f ms work + %.2f ms "
+                "present)\n",
+                options.frameTimes.c_str(), frames, frameTimes.MedianMs(), longest, worst.workMs,
+                worst.presentMs);
         }
     }
     platform::LocalDevice::SetOpener({});

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
@@ -73,8 +74,25 @@ class Component {
     bool startQueued_ = false;
     bool enableNotified_ = false;  // OnEnable was called and OnDisable not yet
     bool destroying_ = false;
-    int behaviourSlot_ = -1;
+    int hookSlots_[4] = {-1, -1, -1, -1};  // places in the engine's hook lists
 };
+
+// The per-frame hooks a type overrides. The engine keeps a component in a hook's frame list only when its
+// type has that hook, so components without per-frame work cost nothing per frame.
+enum FrameHook : unsigned {
+    kUpdateHook = 1u,
+    kFixedUpdateHook = 2u,
+    kLateUpdateHook = 4u,
+    kAllFrameHooks = 7u
+};
+
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    using Hook = void (Component::*)();
+    return (std::is_same_v<decltype(&T::Update), Hook> ? 0u : kUpdateHook) |
+           (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0u : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0u : kLateUpdateHook);
+}
 
 }  // namespace rr::engine
 

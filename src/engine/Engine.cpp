@@ -83,10 +83,10 @@ void Engine::Step(float dt) {
     input_.BeginFrame();
     RunStarts();
     RunFixedSteps();
-    RunBehaviours(&Component::Update);
+    RunBehaviours(&Component::Update, kUpdateList);
     RunRoutines();
     RunInvokes();
-    RunBehaviours(&Component::LateUpdate);
+    RunBehaviours(&Component::LateUpdate, kLateUpdateList);
     if (audio_) audio_->Update(time_.unscaledDeltaTime);
     RunDestroys();
     inFrame_ = false;
@@ -130,34 +130,36 @@ void Engine::RunFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunBehaviours(&Component::FixedUpdate);
+        RunBehaviours(&Component::FixedUpdate, kFixedUpdateList);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
-void Engine::RunBehaviours(void (Component::*hook)()) {
-    std::size_t count = behaviours_.size();
+void Engine::RunBehaviours(void (Component::*hook)(), HookListIndex list) {
+    std::vector<Component*>& items = hookLists_[list].items;
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
+        Component* component = items[i];
         if (component == nullptr || !component->started_ || component->destroying_) continue;
         (component->*hook)();
     }
-    CompactBehaviours();
+    CompactBehaviours(list);
 }
 
-void Engine::CompactBehaviours() {
-    if (!behavioursDirty_) return;
+void Engine::CompactBehaviours(HookListIndex list) {
+    HookList& hooks = hookLists_[list];
+    if (!hooks.dirty) return;
     std::size_t out = 0;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        if (behaviours_[i] == nullptr) continue;
-        behaviours_[out] = behaviours_[i];
-        behaviours_[out]->behaviourSlot_ = static_cast<int>(out);
+    for (std::size_t i = 0; i < hooks.items.size(); ++i) {
+        if (hooks.items[i] == nullptr) continue;
+        hooks.items[out] = hooks.items[i];
+        hooks.items[out]->hookSlots_[list] = static_cast<int>(out);
         ++out;
     }
-    behaviours_.resize(out);
-    behavioursDirty_ = false;
+    hooks.items.resize(out);
+    hooks.dirty = false;
 }
 
 // ---------------------------------------------------------------------------------------------- lifecycle
@@ -187,8 +189,12 @@ void Engine::OnNodeActivated(Node* node) {
 void Engine::NotifyEnable(Component* component) {
     if (component->enableNotified_ || tearingDown_) return;
     component->enableNotified_ = true;
-    component->behaviourSlot_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(component);
+    const unsigned frameHooks = component->type_ != nullptr ? component->type_->frameHooks : kAllFrameHooks;
+    for (int list = kEnabledList; list < kHookLists; ++list) {
+        if (list != kEnabledList && (frameHooks & (1u << (list - 1))) == 0) continue;
+        component->hookSlots_[list] = static_cast<int>(hookLists_[list].items.size());
+        hookLists_[list].items.push_back(component);
+    }
     if (!component->started_ && !component->startQueued_) {
         component->startQueued_ = true;
         startQueue_.push_back(component);
@@ -199,12 +205,16 @@ void Engine::NotifyEnable(Component* component) {
 void Engine::NotifyDisable(Component* component) {
     if (!component->enableNotified_) return;
     component->enableNotified_ = false;
-    if (component->behaviourSlot_ >= 0 && component->behaviourSlot_ < static_cast<int>(behaviours_.size()) &&
-        behaviours_[static_cast<std::size_t>(component->behaviourSlot_)] == component) {
-        behaviours_[static_cast<std::size_t>(component->behaviourSlot_)] = nullptr;
-        behavioursDirty_ = true;
+    for (int list = kEnabledList; list < kHookLists; ++list) {
+        int& slot = component->hookSlots_[list];
+        std::vector<Component*>& items = hookLists_[list].items;
+        if (slot >= 0 && slot < static_cast<int>(items.size()) &&
+            items[static_cast<std::size_t>(slot)] == component) {
+            items[static_cast<std::size_t>(slot)] = nullptr;
+            hookLists_[list].dirty = true;
+        }
+        slot = -1;
     }
-    component->behaviourSlot_ = -1;
     // Leaving the active hierarchy stops a component's routines; disabling the component alone does not.
     if (component->node_ == nullptr || !component->node_->activeInHierarchy()) StopRoutinesOf(component);
     component->OnDisable();
@@ -286,6 +296,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = live;
         n->worldDirty_ = true;
+        ++n->poseVersion_;
         for (auto& c : n->children_)
             mark(c.get());
     };
@@ -621,13 +632,15 @@ int Engine::runningRoutineCount() const {
 // ---------------------------------------------------------------------------------------------- app events
 
 void Engine::SetApplicationPaused(bool paused) {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationPause(paused);
+    std::vector<Component*>& items = hookLists_[kEnabledList].items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Component* c = items[i]) c->OnApplicationPause(paused);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationFocus(focused);
+    std::vector<Component*>& items = hookLists_[kEnabledList].items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Component* c = items[i]) c->OnApplicationFocus(focused);
 }
 
 // ---------------------------------------------------------------------------------------------- shorthands

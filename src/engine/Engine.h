@@ -159,14 +159,21 @@ class Engine {
 
     void RunStarts();
     void RunFixedSteps();
-    void RunBehaviours(void (Component::*hook)());
+    // The hook lists: every enabled component (for pause and focus), then those with Update, FixedUpdate
+    // and LateUpdate, each in the order the components were enabled.
+    enum HookListIndex { kEnabledList = 0, kUpdateList, kFixedUpdateList, kLateUpdateList, kHookLists };
+    struct HookList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+    void RunBehaviours(void (Component::*hook)(), HookListIndex list);
     void RunRoutines();
     void RunInvokes();
     void RunDestroys();
     void ResumeRoutine(RoutineEntry& entry);
     bool RoutineReady(const RoutineEntry& entry) const;
     void DestroyRoutine(RoutineEntry& entry);
-    void CompactBehaviours();
+    void CompactBehaviours(HookListIndex list);
     void FinishDestroy(Node* node);
     void CallOnDestroy(Node* node);
     void UnloadSceneNodes();
@@ -180,8 +187,7 @@ class Engine {
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<AudioBackend> audio_;
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Component*> behaviours_;
-    bool behavioursDirty_ = false;
+    HookList hookLists_[kHookLists];
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t lastRoutineId_ = 0;

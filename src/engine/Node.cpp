@@ -124,6 +124,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = inScene_;
         n->worldDirty_ = true;
+        ++n->poseVersion_;
         for (auto& c : n->children_)
             mark(c.get());
     };
@@ -201,6 +202,7 @@ void Node::RefreshActiveInHierarchy(bool notify) {
 void Node::MarkDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++poseVersion_;
     for (auto& c : children_)
         c->MarkDirty();
 }

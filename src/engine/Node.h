@@ -81,6 +81,8 @@ class Node {
     glm::vec3 up() const;
     glm::vec3 right() const;
     const glm::mat4& localToWorld() const;
+    // Changes whenever the world pose may have changed since localToWorld() was last read.
+    std::uint32_t poseVersion() const { return poseVersion_; }
     glm::mat4 worldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
@@ -139,6 +141,7 @@ class Node {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
+    std::uint32_t poseVersion_ = 0;
 };
 
 // Euler angles in degrees, applied z, then x, then y (the scene's convention).

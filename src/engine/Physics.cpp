@@ -232,8 +232,12 @@ float DiscCollider::LocalBoundsRadius() const {
 
 bool DiscCollider::IntersectWorld(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                   RaycastHit& hit) const {
-    glm::vec3 o = ToLocalPoint(origin);
-    glm::vec3 d = ToLocalDirection(direction);
+    return IntersectLocal(ToLocalPoint(origin), ToLocalDirection(direction), origin, direction, maxDistance,
+                          hit);
+}
+
+bool DiscCollider::IntersectLocal(const glm::vec3& o, const glm::vec3& d, const glm::vec3& origin,
+                                  const glm::vec3& direction, float maxDistance, RaycastHit& hit) const {
     if (std::abs(d.z) < 1e-12f) return false;  // edge-on
     float t = (center.z - o.z) / d.z;
     if (t < 0.0f || t > maxDistance) return false;
@@ -265,6 +269,8 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->world_ = this;
     collider->slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(collider);
+    bounds_.emplace_back();
+    shapes_.emplace_back();
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
@@ -272,11 +278,47 @@ void PhysicsWorld::Remove(Collider* collider) {
     auto slot = static_cast<std::size_t>(collider->slot_);
     if (slot < colliders_.size() && colliders_[slot] == collider) {
         colliders_[slot] = colliders_.back();
+        bounds_[slot] = bounds_.back();
+        shapes_[slot] = shapes_.back();
         colliders_[slot]->slot_ = static_cast<int>(slot);
         colliders_.pop_back();
+        bounds_.pop_back();
+        shapes_.pop_back();
+        // Runs of discs sharing a plane are found by position in the list: the moved one starts afresh.
+        if (slot < shapes_.size()) shapes_[slot].valid = false;
     }
     collider->world_ = nullptr;
     collider->slot_ = -1;
+}
+
+void PhysicsWorld::RefreshBounds() {
+    // A changed entry may end a run of discs on one plane: the one after it is looked at again too.
+    bool previousChanged = false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* collider = colliders_[i];
+        Shape& shape = shapes_[i];
+        const Node* node = collider->node();
+        const float localRadius = collider->LocalBoundsRadius();
+        const bool same = shape.valid && shape.poseVersion == node->poseVersion() &&
+                          shape.localCenter == collider->center && shape.localRadius == localRadius;
+        if (same && !previousChanged) continue;
+        const int oldPlane = shape.plane;
+        const bool solid = collider->RefreshPose();
+        shape.valid = true;
+        shape.poseVersion = node->poseVersion();
+        shape.localCenter = collider->center;
+        shape.localRadius = localRadius;
+        shape.disc = dynamic_cast<const DiscCollider*>(collider);
+        Bounds& bounds = bounds_[i];
+        bounds.center = glm::vec3(collider->pose_.matrix * glm::vec4(collider->center, 1.0f));
+        bounds.radius = solid ? localRadius * collider->pose_.maxScale * 1.0001f + 1e-5f : -1.0f;
+        // The rings of a round board sit on one node pose each, one after another in the list.
+        shape.plane = -1;
+        if (shape.disc != nullptr && i > 0 && shapes_[i - 1].disc != nullptr && shapes_[i - 1].valid &&
+            std::memcmp(&colliders_[i - 1]->pose_.matrix, &collider->pose_.matrix, sizeof(glm::mat4)) == 0)
+            shape.plane = shapes_[i - 1].plane >= 0 ? shapes_[i - 1].plane : static_cast<int>(i - 1);
+        previousChanged = !same || shape.plane != oldPlane;
+    }
 }
 
 // Visits every collider the ray strikes within reach; `bound`, when given, is the distance beyond which
@@ -284,28 +326,44 @@ void PhysicsWorld::Remove(Collider* collider) {
 template <class Visit>
 void PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float maxDistance,
                         std::uint32_t layerMask, TriggerQuery triggers, const float* bound, Visit&& visit) {
-    for (Collider* collider : colliders_) {
+    RefreshBounds();
+    // The ray in the frame of the last disc pose it was taken into, shared by the discs of that plane.
+    int localPlane = -2;
+    glm::vec3 localOrigin(0.0f), localDirection(0.0f);
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bounds& b = bounds_[i];
+        float reach = maxDistance;
+        if (bound != nullptr) reach = std::min(reach, *bound + TieTolerance(*bound));
+        const glm::vec3 oc = b.center - origin;
+        const float along = glm::dot(oc, unitDirection);
+        if (along + b.radius < 0.0f || along - b.radius > reach) continue;
+        const float offAxis = glm::dot(oc, oc) - along * along;
+        if (!(b.radius >= 0.0f) || offAxis > b.radius * b.radius) continue;
+
+        Collider* collider = colliders_[i];
         Node* node = collider->node();
         int layer = node->layer();
         if (layer < 0 || layer > 31 || (layerMask & (1u << layer)) == 0) continue;
         if (collider->isTrigger && triggers == TriggerQuery::Ignore) continue;
-        if (!collider->RefreshPose()) continue;
-
-        float reach = maxDistance;
-        if (bound != nullptr) reach = std::min(reach, *bound + TieTolerance(*bound));
-        glm::vec3 c(collider->pose_.matrix * glm::vec4(collider->center, 1.0f));
-        float r = collider->LocalBoundsRadius() * collider->pose_.maxScale * 1.0001f + 1e-5f;
-        glm::vec3 oc = c - origin;
-        float along = glm::dot(oc, unitDirection);
-        if (along + r < 0.0f || along - r > reach) continue;
-        float offAxis = glm::dot(oc, oc) - along * along;
-        if (offAxis > r * r) continue;
 
         RaycastHit hit;
-        if (!collider->IntersectWorld(origin, unitDirection, reach, hit)) continue;
+        const Shape& shape = shapes_[i];
+        if (shape.disc != nullptr) {
+            const int plane = shape.plane >= 0 ? shape.plane : static_cast<int>(i);
+            if (plane != localPlane) {
+                localPlane = plane;
+                localOrigin = collider->ToLocalPoint(origin);
+                localDirection = collider->ToLocalDirection(unitDirection);
+            }
+            if (!shape.disc->IntersectLocal(localOrigin, localDirection, origin, unitDirection, reach, hit))
+                continue;
+        } else if (!collider->IntersectWorld(origin, unitDirection, reach, hit)) {
+            continue;
+        }
         hit.collider = collider;
         hit.node = node;
-        visit(hit, r);
+        visit(hit, b.radius);
     }
 }
 

@@ -135,6 +135,12 @@ class DiscCollider : public Collider {
     float LocalBoundsRadius() const override;
     bool IntersectWorld(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                         RaycastHit& hit) const override;
+
+  private:
+    friend class PhysicsWorld;
+    // The ray already in the node's local frame (o, d), so the rings of one board share one transform.
+    bool IntersectLocal(const glm::vec3& o, const glm::vec3& d, const glm::vec3& origin,
+                        const glm::vec3& direction, float maxDistance, RaycastHit& hit) const;
 };
 
 // Carries what the game reads of a physical body. Nothing is simulated: flight moves nodes by position.
@@ -171,7 +177,25 @@ class PhysicsWorld {
     void Cast(const glm::vec3& origin, const glm::vec3& unitDirection, float maxDistance,
               std::uint32_t layerMask, TriggerQuery triggers, const float* bound, Visit&& visit);
 
+    // The broad phase: each collider's world bounding sphere in a flat array beside colliders_, worked out
+    // again only when its node has moved or its shape changed.
+    struct Bounds {
+        glm::vec3 center{0.0f};
+        float radius = -1.0f;  // negative: nothing to strike (a flat scale)
+    };
+    struct Shape {
+        std::uint32_t poseVersion = 0;
+        glm::vec3 localCenter{0.0f};
+        float localRadius = 0.0f;
+        const DiscCollider* disc = nullptr;  // a disc, for the shared plane test
+        int plane = -1;                      // the first of a run of discs with the very same pose, or -1
+        bool valid = false;
+    };
+    void RefreshBounds();
+
     std::vector<Collider*> colliders_;
+    std::vector<Bounds> bounds_;
+    std::vector<Shape> shapes_;
 };
 
 namespace Physics {

@@ -81,6 +81,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return buffer.str();
 }
 
+// Length of a RIFF/WAVE file from its fmt and data chunks; 0 when it cannot tell. Only the start of the file
+// is read: the samples themselves are never loaded to learn their length.
+float WaveFileLength(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
+    if (error) return 0.0f;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0.0f;
+    std::string head(static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, 4096)), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (auto length = WaveLengthFromHead(head, fileSize)) return *length;
+    // Chunks before the samples fill more than the first bytes: read on.
+    if (auto whole = ReadWholeFile(file)) return WaveLength(*whole);
+    return 0.0f;
+}
+
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
@@ -182,10 +199,7 @@ const AudioClip* Resources::LoadAudio(std::string_view path) {
     clip->path = std::string(path);
     clip->file = *file;
     clip->name = file->stem().string();
-    if (file->extension() == ".wav") {
-        auto bytes = ReadWholeFile(*file);
-        if (bytes) clip->length = WaveLength(*bytes);
-    }
+    if (file->extension() == ".wav") clip->length = WaveFileLength(*file);
     const AudioClip* raw = clip.get();
     clips_[std::string(path)] = std::move(clip);
     return raw;

@@ -226,6 +226,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
+    unsigned frameHooks = kAllFrameHooks;  // which of Update, FixedUpdate, LateUpdate the type overrides
     std::vector<FieldInfo> fields;
     std::map<std::string, CallInfo, std::less<>> calls;
 
@@ -332,6 +333,7 @@ const TypeInfo& RegisterComponent(std::string name) {
     if (const TypeInfo* existing = registry.Find(std::type_index(typeid(T)))) return *existing;
     TypeInfo& info =
         registry.Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    info.frameHooks = FrameHooksOf<T>();
     if constexpr (Reflectable<T>) {
         TypeBuilder<T> builder(info);
         T::Reflect(builder);

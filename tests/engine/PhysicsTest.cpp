@@ -330,5 +330,42 @@ TEST_F(PhysicsTest, SceneFileDeclaresCollidersAndRigidBody) {
     EXPECT_FLOAT_EQ(body->velocity.z, 30.0f);
 }
 
+// The world keeps each collider's bounds between rays: whatever changes between two rays is seen by the
+// second.
+TEST_F(PhysicsTest, RaysSeeWhatMovedOrChangedSinceTheLastRay) {
+    Node* board = Board({0, 0, 10}, {{10, 0.2f}, {9, 0.4f}, {8, 0.6f}});
+    Node* box = engine.CreateNode("Box");
+    box->SetPosition({5, 0, 8});
+    auto* boxCollider = box->AddComponent<BoxCollider>();
+    EXPECT_EQ(HitName({0, 0, 0}), "10");
+    EXPECT_EQ(HitName({5, 0, 0}), "Box");
+
+    board->SetPosition({0, 3, 10});  // the parent moves: every ring moves with it
+    EXPECT_EQ(HitName({0, 0, 0}), "miss");
+    EXPECT_EQ(HitName({0, 3.3f, 0}), "9");
+
+    boxCollider->size = {0.2f, 0.2f, 0.2f};  // the shape shrinks without the node moving
+    EXPECT_EQ(HitName({5, 0.3f, 0}), "miss");
+    boxCollider->center = {0, 0.3f, 0};
+    EXPECT_EQ(HitName({5, 0.3f, 0}), "Box");
+
+    // One ring of the board moves on its own: it no longer shares the others' plane.
+    Node* nine = board->Find("9");
+    ASSERT_NE(nine, nullptr);
+    nine->SetLocalPosition({2, 0, -1});
+    EXPECT_EQ(HitName({2, 3.3f, 0}), "9");
+    EXPECT_EQ(HitName({0, 3.5f, 0}), "8");
+    EXPECT_EQ(HitName({0, 3.1f, 0}), "10");
+
+    // A collider switched off and on again, and one destroyed, between rays.
+    boxCollider->SetEnabled(false);
+    EXPECT_EQ(HitName({5, 0.3f, 0}), "miss");
+    boxCollider->SetEnabled(true);
+    EXPECT_EQ(HitName({5, 0.3f, 0}), "Box");
+    engine::Destroy(board->Find("10"));
+    Frame();
+    EXPECT_EQ(HitName({0, 3.1f, 0}), "8");
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -37,17 +37,21 @@ uniform mat4 uProjection;
 uniform vec4 uRect;   // x, y, width, height in UI units
 uniform vec4 uUv;     // u0, v0, u1, v1
 uniform vec4 uFillRect;  // where this quad lies in its widget (x, y, width, height as shares), for the fill
+uniform float uDepth;    // -1 for the scope's dark edge, written before the scene so nothing is shaded under it
 out vec2 vUv;
 out vec2 vLocal;
 void main() {
     vLocal = uFillRect.xy + aPos * uFillRect.zw;
     vUv = mix(uUv.xy, uUv.zw, aUv);
     gl_Position = uProjection * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
+    gl_Position.z = uDepth;
 }
 )";
 
-// Fill modes cut a sprite to its fill amount: 1 horizontal, 2 vertical, 3 radial from the top, clockwise.
-const char* kUiFragment = R"(#version 330 core
+// One source, built in variants so that each draw runs only what it needs: FILLED cuts a sprite to its fill
+// amount (1 horizontal, 2 vertical, 3 radial from the top, clockwise), SLICED samples a nine-slice piece,
+// OUTLINED draws a label run with its outline.
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 uniform sampler2D uTexture;
@@ -55,19 +59,51 @@ uniform vec4 uColor;
 uniform int uFillMode;
 uniform float uFillAmount;
 uniform int uFillInvert;
-uniform int uSliced;
+uniform vec2 uOutlineStep;   // the outline's offset in picture coordinates
+uniform vec4 uOutlineColor;
 out vec4 fragColor;
+#ifdef OUTLINED
+vec4 Layer(vec2 uv, vec4 color) {
+    if (uv.x < 0.0 || uv.y < 0.0 || uv.x >= 1.0 || uv.y >= 1.0) return vec4(0.0);
+    return texture(uTexture, uv) * color;
+}
+// Four offset copies in the outline colour under the text, blended in one: the colour and alpha that,
+// blended once, give what blending each layer in turn would.
+vec4 Outlined() {
+    vec3 premultiplied = vec3(0.0);
+    float through = 1.0;
+    vec2 steps[4] = vec2[4](vec2(uOutlineStep.x, 0.0), vec2(-uOutlineStep.x, 0.0), vec2(0.0, uOutlineStep.y),
+                            vec2(0.0, -uOutlineStep.y));
+    for (int i = 0; i < 4; ++i) {
+        vec4 layer = Layer(vUv - steps[i], uOutlineColor);
+        premultiplied = premultiplied * (1.0 - layer.a) + layer.rgb * layer.a;
+        through *= 1.0 - layer.a;
+    }
+    vec4 text = Layer(vUv, uColor);
+    premultiplied = premultiplied * (1.0 - text.a) + text.rgb * text.a;
+    through *= 1.0 - text.a;
+    float alpha = 1.0 - through;
+    return alpha > 0.0 ? vec4(premultiplied / alpha, alpha) : vec4(0.0);
+}
+#endif
 vec4 Picture() {
-    if (uSliced == 0) return texture(uTexture, vUv);
+#ifdef SLICED
     // A slice's edge and centre pieces squeeze the picture along the axis the picture does not vary on;
     // taking the detail from the other axis keeps their rims as sharp as the corners beside them.
     vec2 texels = vUv * vec2(textureSize(uTexture, 0));
     float alongU = length(vec2(dFdx(texels.x), dFdy(texels.x)));
     float alongV = length(vec2(dFdx(texels.y), dFdy(texels.y)));
     return textureLod(uTexture, vUv, max(0.0, log2(max(min(alongU, alongV), 1e-6))));
+#else
+    return texture(uTexture, vUv);
+#endif
 }
 void main() {
+#ifdef OUTLINED
+    fragColor = Outlined();
+#else
     vec4 picture = Picture();  // before any discard, while every pixel's neighbours still give derivatives
+#ifdef FILLED
     if (uFillMode == 1) {
         float x = uFillInvert == 1 ? 1.0 - vLocal.x : vLocal.x;
         if (x > uFillAmount) discard;
@@ -81,7 +117,9 @@ void main() {
         if (uFillInvert == 1) a = 1.0 - a;
         if (a > uFillAmount) discard;
     }
+#endif
     fragColor = picture * uColor;
+#endif
 }
 )";
 
@@ -124,7 +162,9 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+// Ordinary meshes are drawn without the round puffs, so no `discard` keeps their depth test from coming
+// first.
+const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vLight;
@@ -135,14 +175,14 @@ uniform vec4 uEmission;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uRound;  // billboards: a soft round puff instead of a square
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
-    if (uRound == 1) {
-        base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
-        if (base.a <= 0.003) discard;
-    }
+#ifdef ROUND_PUFFS
+    // billboards: a soft round puff instead of a square
+    base.a *= 1.0 - smoothstep(0.25, 0.5, length(vUv - vec2(0.5)));
+    if (base.a <= 0.003) discard;
+#endif
     vec3 rgb = base.rgb * vLight + vSpecular + uEmission.rgb;
     float distance = length(vWorld - uCameraPos);
     float fog = 1.0 - exp(-uFogDensity * distance);
@@ -150,9 +190,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* source, std::string& error, const char* prelude = "") {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {prelude, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -166,10 +207,10 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const char* fragmentPrelude = "") {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     if (vs == 0) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error, fragmentPrelude);
     if (fs == 0) return 0;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -188,8 +229,127 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
     return program;
 }
 
-GLint U(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
+// Looks a picture over for a round frame: the largest clear circle about its centre, the smallest circle
+// beyond which it is opaque and of its corners' colour, and how far at most, weighted by alpha, its texels
+// stray from that colour. Top row first, RGBA.
+GlRenderer::RoundFrame FindRoundFrame(const unsigned char* rgba, int width, int height) {
+    GlRenderer::RoundFrame frame;
+    if (width != height || width < 16) return frame;
+    auto at = [&](int x, int y) { return rgba + (static_cast<std::size_t>(y) * width + x) * 4; };
+    // Cheap refusals first: a clear centre and opaque corners.
+    if (at(width / 2, height / 2)[3] != 0 || at(0, 0)[3] != 255 || at(width - 1, height - 1)[3] != 255)
+        return frame;
+    const unsigned char* solidColor = at(0, 0);
+    const float half = static_cast<float>(width) * 0.5f;
+    float clear = half * 2.0f, solid = 0.0f, stray = 0.0f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = at(x, y);
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (p[3] == 0) continue;
+            clear = std::min(clear, r);
+            int off = 0;
+            for (int c = 0; c < 3; ++c)
+                off = std::max(off, std::abs(int(p[c]) - int(solidColor[c])));
+            if (p[3] != 255 || off != 0) solid = std::max(solid, r);
+            stray = std::max(stray, static_cast<float>(off * p[3]) / 255.0f);
+        }
+    }
+    frame.valid = true;
+    frame.color = glm::vec3(solidColor[0], solidColor[1], solidColor[2]) / 255.0f;
+    frame.clear = clear / half;
+    frame.solid = solid / half;
+    frame.stray = stray;
+    return frame;
+}
+
+// A mostly clear picture (a reticle's hairs, an icon's outline) is drawn only where it has ink: the picture
+// cut into a grid, the cells holding any ink grown by one cell for the filtering's reach, and the runs of
+// such cells along each row given as quads (shares of the picture). Empty when it would save little.
+std::vector<GlRenderer::FlatVertex> FindInkCells(const unsigned char* rgba, int width, int height) {
+    constexpr int kGrid = 16;
+    std::vector<GlRenderer::FlatVertex> quads;
+    if (width < kGrid * 4 || height < kGrid * 4) return quads;
+    bool ink[kGrid][kGrid] = {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0)
+                ink[y * kGrid / height][x * kGrid / width] = true;
+    bool drawn[kGrid][kGrid] = {};
+    int count = 0;
+    for (int cy = 0; cy < kGrid; ++cy)
+        for (int cx = 0; cx < kGrid; ++cx) {
+            for (int dy = -1; dy <= 1 && !drawn[cy][cx]; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int ny = cy + dy, nx = cx + dx;
+                    if (ny >= 0 && ny < kGrid && nx >= 0 && nx < kGrid && ink[ny][nx]) {
+                        drawn[cy][cx] = true;
+                        break;
+                    }
+                }
+            count += drawn[cy][cx] ? 1 : 0;
+        }
+    if (count > kGrid * kGrid / 2) return quads;
+    const float step = 1.0f / kGrid;
+    for (int cy = 0; cy < kGrid; ++cy) {
+        for (int cx = 0; cx < kGrid;) {
+            if (!drawn[cy][cx]) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < kGrid && drawn[cy][end])
+                ++end;
+            const float x0 = cx * step, x1 = end * step, y0 = cy * step, y1 = (cy + 1) * step;
+            for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x1, y0), glm::vec2(x0, y1), glm::vec2(x0, y1),
+                                glm::vec2(x1, y0), glm::vec2(x1, y1)})
+                quads.push_back({p, p});
+            cx = end;
+        }
+    }
+    return quads;
+}
+
+}  // namespace
+
+namespace {
+
+GlRenderer::UiUniforms UiUniformsOf(GLuint program) {
+    GlRenderer::UiUniforms u;
+    u.projection = glGetUniformLocation(program, "uProjection");
+    u.rect = glGetUniformLocation(program, "uRect");
+    u.uv = glGetUniformLocation(program, "uUv");
+    u.fillRect = glGetUniformLocation(program, "uFillRect");
+    u.depth = glGetUniformLocation(program, "uDepth");
+    u.texture = glGetUniformLocation(program, "uTexture");
+    u.color = glGetUniformLocation(program, "uColor");
+    u.fillMode = glGetUniformLocation(program, "uFillMode");
+    u.fillAmount = glGetUniformLocation(program, "uFillAmount");
+    u.fillInvert = glGetUniformLocation(program, "uFillInvert");
+    u.outlineColor = glGetUniformLocation(program, "uOutlineColor");
+    u.outlineStep = glGetUniformLocation(program, "uOutlineStep");
+    return u;
+}
+
+GlRenderer::MeshUniforms MeshUniformsOf(GLuint program) {
+    GlRenderer::MeshUniforms u;
+    u.model = glGetUniformLocation(program, "uModel");
+    u.normalMatrix = glGetUniformLocation(program, "uNormalMatrix");
+    u.viewProjection = glGetUniformLocation(program, "uViewProjection");
+    u.texture = glGetUniformLocation(program, "uTexture");
+    u.color = glGetUniformLocation(program, "uColor");
+    u.emission = glGetUniformLocation(program, "uEmission");
+    u.lightDir = glGetUniformLocation(program, "uLightDir");
+    u.cameraPos = glGetUniformLocation(program, "uCameraPos");
+    u.fogColor = glGetUniformLocation(program, "uFogColor");
+    u.fogDensity = glGetUniformLocation(program, "uFogDensity");
+    u.unlit = glGetUniformLocation(program, "uUnlit");
+    u.lightColor = glGetUniformLocation(program, "uLightColor");
+    u.ambientSky = glGetUniformLocation(program, "uAmbientSky");
+    u.ambientGround = glGetUniformLocation(program, "uAmbientGround");
+    u.gloss = glGetUniformLocation(program, "uGloss");
+    return u;
 }
 
 }  // namespace
@@ -215,10 +375,14 @@ GlRenderer::~GlRenderer() {
     }
     if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
     if (quadVbo_ != 0) glDeleteBuffers(1, &quadVbo_);
+    if (flatVao_ != 0) glDeleteVertexArrays(1, &flatVao_);
+    if (flatVbo_ != 0) glDeleteBuffers(1, &flatVbo_);
     if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
     if (missingTexture_ != 0) glDeleteTextures(1, &missingTexture_);
-    if (uiProgram_ != 0) glDeleteProgram(uiProgram_);
+    for (GLuint program : uiPrograms_)
+        if (program != 0) glDeleteProgram(program);
     if (meshProgram_ != 0) glDeleteProgram(meshProgram_);
+    if (puffProgram_ != 0) glDeleteProgram(puffProgram_);
 }
 
 bool GlRenderer::Initialise(std::string& error) {
@@ -226,10 +390,24 @@ bool GlRenderer::Initialise(std::string& error) {
         error = text_.error();
         return false;
     }
-    uiProgram_ = Link(kUiVertex, kUiFragment, error);
-    if (uiProgram_ == 0) return false;
-    meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+    const char* kUiPreludes[kUiVariants] = {
+        "#version 330 core\n", "#version 330 core\n#define FILLED\n", "#version 330 core\n#define SLICED\n",
+        "#version 330 core\n#define SLICED\n#define FILLED\n", "#version 330 core\n#define OUTLINED\n"};
+    for (int v = 0; v < kUiVariants; ++v) {
+        uiPrograms_[v] = Link(kUiVertex, kUiFragment, error, kUiPreludes[v]);
+        if (uiPrograms_[v] == 0) return false;
+        uis_[v] = UiUniformsOf(uiPrograms_[v]);
+        glUseProgram(uiPrograms_[v]);
+        glUniform1i(uis_[v].texture, 0);
+        glUniform4f(uis_[v].fillRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    glUseProgram(0);
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, error, "#version 330 core\n");
     if (meshProgram_ == 0) return false;
+    puffProgram_ = Link(kMeshVertex, kMeshFragment, error, "#version 330 core\n#define ROUND_PUFFS\n");
+    if (puffProgram_ == 0) return false;
+    mesh_ = MeshUniformsOf(meshProgram_);
+    puff_ = MeshUniformsOf(puffProgram_);
 
     const float quad[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 1};
     glGenVertexArrays(1, &quadVao_);
@@ -242,6 +420,15 @@ bool GlRenderer::Initialise(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
                           reinterpret_cast<void*>(2 * sizeof(float)));
+    glGenVertexArrays(1, &flatVao_);
+    glGenBuffers(1, &flatVbo_);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
     glBindVertexArray(0);
 
     // Plain white under untextured surfaces; loud magenta where a named picture cannot be read, so a
@@ -255,6 +442,7 @@ bool GlRenderer::Initialise(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
@@ -278,7 +466,9 @@ SDL_Surface* DecodePicture(const std::filesystem::path& file) {
 }
 }  // namespace
 
-GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
+// Pictures keep their mipmaps (made once, when read) for the sizes they are shown at; text is drawn one
+// texel to one pixel, so it needs none.
+GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
     GpuTexture texture;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) return texture;
@@ -290,12 +480,21 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface) {
         std::copy(src, src + rgba->w * 4,
                   flipped.begin() + static_cast<std::ptrdiff_t>((rgba->h - 1 - y)) * rgba->w * 4);
     }
+    if (mipmaps) texture.frame = FindRoundFrame(flipped.data(), rgba->w, rgba->h);
+    texture.opaque = true;
+    for (std::size_t i = 3; i < flipped.size() && texture.opaque; i += 4)
+        texture.opaque = flipped[i] == 255;
+    if (mipmaps && !texture.frame.valid) texture.cells = FindInkCells(flipped.data(), rgba->w, rgba->h);
     glGenTextures(1, &texture.id);
-    glBindTexture(GL_TEXTURE_2D, texture.id);
+    BindTexture(texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -313,7 +512,7 @@ const GlRenderer::GpuTexture* GlRenderer::Texture(const std::string& resourcePat
     const engine::Texture* asset = engine::Engine::Current().resources().LoadTexture(resourcePath);
     if (asset != nullptr) {
         if (SDL_Surface* surface = DecodePicture(asset->file)) {
-            texture = Upload(surface);
+            texture = Upload(surface, true);
             SDL_FreeSurface(surface);
         }
     }
@@ -336,29 +535,97 @@ const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size
         for (auto& [k, t] : texts_)
             glDeleteTextures(1, &t.id);
         texts_.clear();
+        boundTexture_ = 0;
     }
     SDL_Surface* surface = text_.Render(text, size, outline);
     if (surface == nullptr) return nullptr;
-    GpuTexture texture = Upload(surface);
+    GpuTexture texture = Upload(surface, false);
     SDL_FreeSurface(surface);
     auto& slot = texts_[key];
     slot = texture;
     return &slot;
 }
 
+void GlRenderer::BindTexture(GLuint texture) {
+    if (texture == boundTexture_) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+}
+
+void GlRenderer::SetBlend(Blend blend) {
+    const int want = blend == Blend::On ? 1 : 0;
+    if (blend_ == want) return;
+    if (want == 1)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blend_ = want;
+}
+
 void GlRenderer::Render(engine::Engine& engine, int width, int height) {
-    stats_ = {};
+    // Whatever else touched GL state between frames (a test's read-back, a screenshot) is not trusted.
+    boundTexture_ = 0;
+    blend_ = -1;
+    uiVariant_ = -1;
+    glActiveTexture(GL_TEXTURE0);
+    // Labels are fitted with the real text measure, also in the hidden frame that prepares a scene.
     InstallTextMeasure(engine);
+    PrepareScene(engine);
+    stats_ = {};
+    engine::Camera* camera = engine::Camera::Main();
+    const bool scope = camera != nullptr && width > 0 && height > 0 && ScopeActive(*camera);
+    DrawFrame(engine, width, height, scope);
+    stats_.textCacheEntries = static_cast<int>(texts_.size());
+}
+
+void GlRenderer::DrawFrame(engine::Engine& engine, int width, int height, bool scope) {
     glViewport(0, 0, width, height);
     // One clear a frame, in the sky of the camera that looks (a plain sky without one).
     engine::Camera* camera = engine::Camera::Main();
     glm::vec4 sky = camera != nullptr ? camera->backgroundColor : glm::vec4(0.55f, 0.72f, 0.9f, 1.0f);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scopeThisFrame_ = scope;
+    scopeMaskRadius_ = 0.0f;
+    // The scope's dark edge goes first, nearest of all: the scene is not shaded where it would be covered.
+    if (scope) DrawScopeMask(width, height);
     DrawScene(engine, width, height);
-    DrawScope(engine, width, height);
+    if (scope) DrawScope(engine, width, height);
     DrawInterface(engine, width, height);
-    stats_.textCacheEntries = static_cast<int>(texts_.size());
+}
+
+// A new scene is made ready behind its first frame: every picture it names read and uploaded (mipmaps made
+// now, not on first sight), its labels' texts laid out, and one hidden frame drawn with the scope and every
+// interface piece shown, so the drawing states the match will use are built before play.
+void GlRenderer::PrepareScene(engine::Engine& engine) {
+    const void* first = engine.roots().empty() ? nullptr : engine.roots().front().get();
+    if (first == preparedScene_ && engine.activeSceneName() == preparedSceneName_) return;
+    preparedScene_ = first;
+    preparedSceneName_ = engine.activeSceneName();
+    for (const auto& root : engine.roots()) {
+        for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+            for (const engine::Material& material : renderer->materials)
+                Texture(material.GetTexture("_MainTex"));
+        for (ui::Sprite* sprite : root->GetComponentsInChildren<ui::Sprite>(true))
+            Texture(sprite->ResourcePath());
+        for (ui::TextureWidget* picture : root->GetComponentsInChildren<ui::TextureWidget>(true))
+            if (const engine::Texture* asset = picture->texture()) Texture(asset->path);
+    }
+    Texture("Graphics/Sprite/scope_vignette");
+    Texture("Graphics/Sprite/scope_reticle");
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    const Stats kept = stats_;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    warming_ = true;
+    DrawFrame(engine, viewport[2], viewport[3], true);
+    DrawFrame(engine, viewport[2], viewport[3], false);
+    warming_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    stats_ = kept;
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
@@ -375,21 +642,81 @@ std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
 
 void GlRenderer::DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color,
                           GLuint texture) {
-    glUniform4fv(U(uiProgram_, "uRect"), 1, glm::value_ptr(rect));
-    glUniform4fv(U(uiProgram_, "uUv"), 1, glm::value_ptr(uv));
-    glUniform4fv(U(uiProgram_, "uColor"), 1, glm::value_ptr(color));
-    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
+    glUniform4fv(ui_->rect, 1, glm::value_ptr(rect));
+    glUniform4fv(ui_->uv, 1, glm::value_ptr(uv));
+    glUniform4fv(ui_->color, 1, glm::value_ptr(color));
+    BindTexture(texture != 0 ? texture : whiteTexture_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// Vertices as shares of `rect`, with their own picture coordinates; the fill is measured across the rect.
+void GlRenderer::DrawFlat(const std::vector<FlatVertex>& vertices, GLenum mode, const glm::vec4& rect,
+                          const glm::vec4& color, GLuint texture) {
+    if (vertices.empty()) return;
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    // Fresh storage for every mesh: rewriting storage that queued draws still read would make the driver
+    // finish everything drawn so far first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FlatVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glUniform4fv(ui_->rect, 1, glm::value_ptr(rect));
+    glUniform4f(ui_->uv, 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform4fv(ui_->color, 1, glm::value_ptr(color));
+    BindTexture(texture != 0 ? texture : whiteTexture_);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(quadVao_);
+}
+
+namespace {
+
+constexpr int kRingSides = 64;  // a multiple of 8: the square's corners fall on ring vertices
+constexpr float kPi = 3.14159265f;
+
+glm::vec2 RingDirection(int k) {
+    const float a = 2.0f * kPi * static_cast<float>(k % kRingSides) / kRingSides;
+    return {std::cos(a), std::sin(a)};
+}
+
+// The point of the square [0,1]^2's edge that lies in direction k from its centre.
+glm::vec2 SquareEdge(int k) {
+    const glm::vec2 d = RingDirection(k);
+    return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+}
+
+// A strip between two closed outlines given by direction (radius in shares of the square's side).
+void Ring(std::vector<GlRenderer::FlatVertex>& out, const std::function<glm::vec2(int)>& inner,
+          const std::function<glm::vec2(int)>& outer) {
+    out.clear();
+    for (int k = 0; k <= kRingSides; ++k) {
+        const glm::vec2 a = inner(k), b = outer(k);
+        out.push_back({a, a});
+        out.push_back({b, b});
+    }
+}
+
+}  // namespace
+
+// A round frame drawn as a ring around its clear hole; the hole, whose texels are all clear, adds nothing
+// to the picture and is left out. `pixelsPerUnit` and the texture's size give the margin the filtering
+// needs, so no texel that can be seen is left out.
+void GlRenderer::DrawRoundFrame(const RoundFrame& frame, const glm::vec4& rect, const glm::vec4& color,
+                                GLuint texture, float pixelsPerUnit, int textureSize) {
+    const float shownPixels = rect.z * pixelsPerUnit;
+    const float texelsPerPixel = static_cast<float>(textureSize) / std::max(shownPixels, 1.0f);
+    // Bilinear reaches one texel, each mip level doubles it.
+    const float margin = 2.0f * std::max(1.0f, texelsPerPixel) / (0.5f * static_cast<float>(textureSize));
+    const float inner = 0.5f * std::max(0.0f, frame.clear - margin);
+    Ring(
+        flatScratch_, [&](int k) { return glm::vec2(0.5f) + RingDirection(k) * inner; }, SquareEdge);
+    DrawFlat(flatScratch_, GL_TRIANGLE_STRIP, rect, color, texture);
 }
 
 void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
     engine::Rect r = widget.RootRect();
     glm::vec4 rect(r.x, r.y, r.width, r.height);
     glm::vec4 color = widget.FinalColor();
+    if (warming_) color.a = std::max(color.a, 0.5f);
     if (color.a <= 0.0f) return;
-    glUniform1i(U(uiProgram_, "uFillMode"), 0);
-    glUniform4f(U(uiProgram_, "uFillRect"), 0.0f, 0.0f, 1.0f, 1.0f);
-    glUniform1i(U(uiProgram_, "uSliced"), 0);
     if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
         const std::string path = sprite->ResourcePath();
         if (path.empty()) return;
@@ -412,29 +739,54 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
             default:
                 break;
         }
-        glUniform1i(U(uiProgram_, "uFillMode"), mode);
-        glUniform1f(U(uiProgram_, "uFillAmount"), sprite->fillAmount);
-        glUniform1i(U(uiProgram_, "uFillInvert"), sprite->invert ? 1 : 0);
-        if (picture != nullptr && sprite->Sliced() && r.width > 0.0f && r.height > 0.0f) {
+        const bool sliced = picture != nullptr && sprite->Sliced() && r.width > 0.0f && r.height > 0.0f;
+        UseUi((mode != 0 ? kUiFilled : kUiPlain) | (sliced ? kUiSliced : kUiPlain));
+        if (mode != 0) {
+            glUniform1i(ui_->fillMode, mode);
+            glUniform1f(ui_->fillAmount, sprite->fillAmount);
+            glUniform1i(ui_->fillInvert, sprite->invert ? 1 : 0);
+        }
+        const float pixelsPerUnit = root.PixelScale();
+        if (sliced) {
             const glm::vec2 size(static_cast<float>(picture->width), static_cast<float>(picture->height));
-            glUniform1i(U(uiProgram_, "uSliced"), 1);
+            // The nine pieces as one mesh; the fill is measured across the whole widget, not each piece.
+            flatScratch_.clear();
             for (const ui::SliceRect& piece : ui::NineSliceRects(r, size, sprite->border)) {
                 if (piece.dest.width <= 0.0f || piece.dest.height <= 0.0f) continue;
-                // The fill is measured across the whole widget, not each piece.
-                glUniform4f(U(uiProgram_, "uFillRect"), (piece.dest.x - r.x) / r.width,
-                            (piece.dest.y - r.y) / r.height, piece.dest.width / r.width,
-                            piece.dest.height / r.height);
-                DrawQuad({piece.dest.x, piece.dest.y, piece.dest.width, piece.dest.height}, piece.uv, color,
-                         texture);
+                const float x0 = (piece.dest.x - r.x) / r.width, y0 = (piece.dest.y - r.y) / r.height;
+                const float x1 = x0 + piece.dest.width / r.width, y1 = y0 + piece.dest.height / r.height;
+                const glm::vec4& uv = piece.uv;
+                const FlatVertex corners[4] = {{{x0, y0}, {uv.x, uv.y}},
+                                               {{x1, y0}, {uv.z, uv.y}},
+                                               {{x0, y1}, {uv.x, uv.w}},
+                                               {{x1, y1}, {uv.z, uv.w}}};
+                for (int i : {0, 1, 2, 2, 1, 3})
+                    flatScratch_.push_back(corners[i]);
             }
-            glUniform1i(U(uiProgram_, "uSliced"), 0);
+            DrawFlat(flatScratch_, GL_TRIANGLES, rect, color, texture);
+        } else if (picture != nullptr && picture->frame.valid && mode == 0 && r.width == r.height) {
+            // While the scope darkens the view, a frame that is the scope's own colour and whose hole holds
+            // the scope's open circle would only darken what is dark already.
+            // (Its soft rim may stray from that colour by a few levels of 255: too little to see on the
+            // dark.)
+            const glm::vec3 tinted = picture->frame.color * glm::vec3(color);
+            if (warming_ ||
+                !(scopeThisFrame_ && scopeMaskRadius_ > 0.0f && picture->frame.stray * color.a <= 4.0f &&
+                  glm::all(
+                      glm::lessThan(glm::abs(tinted - glm::vec3(scopeRim_)), glm::vec3(0.5f / 255.0f))) &&
+                  ScopeCoveredBy(rect, picture->frame, root, picture->width)))
+                DrawRoundFrame(picture->frame, rect, color, texture, pixelsPerUnit, picture->width);
         } else {
-            DrawQuad(rect, {0, 0, 1, 1}, color, texture);
+            if (picture != nullptr && !picture->cells.empty())
+                DrawFlat(picture->cells, GL_TRIANGLES, rect, color, texture);
+            else
+                DrawQuad(rect, {0, 0, 1, 1}, color, texture);
         }
         ++stats_.widgets;
     } else if (const auto* picture = dynamic_cast<const ui::TextureWidget*>(&widget)) {
         const engine::Texture* asset = picture->texture();
         if (asset == nullptr) return;
+        UseUi(kUiPlain);
         DrawQuad(rect, {0, 0, 1, 1}, color, PictureOrMissing(asset->path));
         ++stats_.widgets;
     } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
@@ -448,29 +800,40 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
         float parentAlpha = color.a / std::max(label->color.a, 1e-4f);
         glm::vec2 inkLo(1e30f), inkHi(-1e30f);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::vector<const GpuTexture*> parts;
             float lineWidth = 0.0f;
-            for (const auto& run : lines[i].runs) {
+            std::size_t runs = lines[i].runs.size();
+            const GpuTexture* parts[16];
+            std::vector<const GpuTexture*> moreParts;
+            if (runs > 16) moreParts.resize(runs);
+            const GpuTexture** part = runs > 16 ? moreParts.data() : parts;
+            for (std::size_t k = 0; k < runs; ++k) {
+                const auto& run = lines[i].runs[k];
                 const GpuTexture* t = run.text.empty() ? nullptr : Text(run.text, pixelSize, 0);
-                parts.push_back(t);
+                part[k] = t;
                 if (t != nullptr) lineWidth += static_cast<float>(t->width) / scale;
             }
             float x = r.x + (r.width - lineWidth) * 0.5f;
             float y = top - lineHeight * static_cast<float>(i + 1);
-            for (std::size_t k = 0; k < parts.size(); ++k) {
-                const GpuTexture* t = parts[k];
+            for (std::size_t k = 0; k < runs; ++k) {
+                const GpuTexture* t = part[k];
                 if (t == nullptr) continue;
                 float w = static_cast<float>(t->width) / scale, h = static_cast<float>(t->height) / scale;
                 glm::vec4 runColor = lines[i].runs[k].color;
                 runColor.a *= parentAlpha;
                 if (label->outline) {
+                    // The outline's four offset copies and the text in one draw over the grown rect.
                     glm::vec4 oc = label->outlineColor;
                     oc.a *= runColor.a;
                     float o = 1.5f / scale * std::max(1.0f, scale);
-                    for (glm::vec2 d : {glm::vec2(-o, 0), glm::vec2(o, 0), glm::vec2(0, -o), glm::vec2(0, o)})
-                        DrawQuad({x + d.x, y + d.y, w, h}, {0, 0, 1, 1}, oc, t->id);
+                    UseUi(kUiOutlined);
+                    glUniform4fv(ui_->outlineColor, 1, glm::value_ptr(oc));
+                    glUniform2f(ui_->outlineStep, o / w, o / h);
+                    DrawQuad({x - o, y - o, w + 2 * o, h + 2 * o}, {-o / w, -o / h, 1 + o / w, 1 + o / h},
+                             runColor, t->id);
+                } else {
+                    UseUi(kUiPlain);
+                    DrawQuad({x, y, w, h}, {0, 0, 1, 1}, runColor, t->id);
                 }
-                DrawQuad({x, y, w, h}, {0, 0, 1, 1}, runColor, t->id);
                 inkLo = glm::min(inkLo, glm::vec2(x, y));
                 inkHi = glm::max(inkHi, glm::vec2(x + w, y + h));
                 x += w;
@@ -520,41 +883,132 @@ bool GlRenderer::InterfaceHasSprite(engine::Engine& engine, const std::string& s
 void GlRenderer::BeginFlatPass() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    SetBlend(Blend::On);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(uiProgram_);
+    UseUi(kUiPlain);
     glBindVertexArray(quadVao_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(U(uiProgram_, "uTexture"), 0);
+    SetUiDepth(0.0f);
 }
 
-void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
-    engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr || width <= 0 || height <= 0 || !ScopeActive(*camera)) return;
-    stats_.scope = true;
+void GlRenderer::UseUi(int variant) {
+    if (variant != uiVariant_) {
+        glUseProgram(uiPrograms_[variant]);
+        uiVariant_ = variant;
+        ui_ = &uis_[variant];
+    }
+    const unsigned bit = 1u << variant;
+    if ((uiProjectionStale_ & bit) != 0) {
+        glUniformMatrix4fv(ui_->projection, 1, GL_FALSE, glm::value_ptr(uiProjection_));
+        uiProjectionStale_ &= ~bit;
+    }
+    if ((uiDepthStale_ & bit) != 0) {
+        glUniform1f(ui_->depth, uiDepth_);
+        uiDepthStale_ &= ~bit;
+    }
+}
+
+void GlRenderer::SetUiProjection(const glm::mat4& projection) {
+    uiProjection_ = projection;
+    uiProjectionStale_ = (1u << kUiVariants) - 1u;
+    if (uiVariant_ >= 0) UseUi(uiVariant_);
+}
+
+void GlRenderer::SetUiDepth(float depth) {
+    if (depth == uiDepth_ && uiDepthStale_ == 0) return;
+    uiDepth_ = depth;
+    uiDepthStale_ = (1u << kUiVariants) - 1u;
+    if (uiVariant_ >= 0) UseUi(uiVariant_);
+}
+
+namespace {
+
+// The scope's circle spans the screen's short side.
+struct ScopeSquare {
+    float x0, y0, side;
+};
+ScopeSquare ScopeSquareOf(float w, float h) {
+    const float side = std::min(w, h);
+    return {(w - side) * 0.5f, (h - side) * 0.5f, side};
+}
+
+// Beyond the opaque radius the filtering may still reach in towards the hole: two texels (in shares of half
+// the picture) for a picture shown at `side` pixels.
+float FrameMargin(int textureSize, float side) {
+    const float texelsPerPixel = static_cast<float>(textureSize) / std::max(side, 1.0f);
+    return 2.0f * std::max(1.0f, texelsPerPixel) / (0.5f * static_cast<float>(textureSize));
+}
+
+}  // namespace
+
+// Before the scene: the parts of the scope's dark edge that are plain colour, nearest of all in depth. What
+// lies beyond the vignette picture's opaque circle is that colour whatever the scene holds, so the scene's
+// fragments there are turned away by the depth test before they are shaded.
+void GlRenderer::DrawScopeMask(int width, int height) {
     BeginFlatPass();
-    glUniform1i(U(uiProgram_, "uFillMode"), 0);
+    SetBlend(Blend::Off);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    SetUiDepth(-1.0f);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     glm::mat4 projection = glm::ortho(0.0f, w, 0.0f, h);
-    glUniformMatrix4fv(U(uiProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-
-    // The sight's circle spans the screen's short side; the dark of the picture's rim goes on beyond it.
-    const float side = std::min(w, h);
-    const float x0 = (w - side) * 0.5f, y0 = (h - side) * 0.5f;
-    const glm::vec4 rim(8.0f / 255.0f, 10.0f / 255.0f, 16.0f / 255.0f, 1.0f);
+    SetUiProjection(projection);
+    const ScopeSquare sq = ScopeSquareOf(w, h);
     const glm::vec4 whole(0, 0, 1, 1);
-    if (y0 > 0.0f) {
-        DrawQuad({0, 0, w, y0 + 1.0f}, whole, rim, 0);
-        DrawQuad({0, y0 + side - 1.0f, w, h - y0 - side + 1.0f}, whole, rim, 0);
+    if (sq.y0 > 0.0f) {
+        DrawQuad({0, 0, w, sq.y0 + 1.0f}, whole, scopeRim_, 0);
+        DrawQuad({0, sq.y0 + sq.side - 1.0f, w, h - sq.y0 - sq.side + 1.0f}, whole, scopeRim_, 0);
     }
-    if (x0 > 0.0f) {
-        DrawQuad({0, 0, x0 + 1.0f, h}, whole, rim, 0);
-        DrawQuad({x0 + side - 1.0f, 0, w - x0 - side + 1.0f, h}, whole, rim, 0);
+    if (sq.x0 > 0.0f) {
+        DrawQuad({0, 0, sq.x0 + 1.0f, h}, whole, scopeRim_, 0);
+        DrawQuad({sq.x0 + sq.side - 1.0f, 0, w - sq.x0 - sq.side + 1.0f, h}, whole, scopeRim_, 0);
     }
-    const glm::vec4 rect(x0, y0, side, side);
-    if (const GpuTexture* vignette = Texture("Graphics/Sprite/scope_vignette"))
-        DrawQuad(rect, whole, glm::vec4(1.0f), vignette->id);
-    if (!InterfaceHasSprite(engine, "scope_reticle")) {
+    scopeOuter_ = 0.0f;
+    const GpuTexture* vignette = Texture("Graphics/Sprite/scope_vignette");
+    if (vignette != nullptr && vignette->frame.valid &&
+        glm::all(glm::lessThan(glm::abs(vignette->frame.color - glm::vec3(scopeRim_)),
+                               glm::vec3(0.5f / 255.0f)))) {
+        const float solid = vignette->frame.solid + FrameMargin(vignette->width, sq.side);
+        scopeMaskRadius_ = solid * sq.side * 0.5f;
+        // The polygon around the opaque circle, if it fits in the square, and the square's corners beyond it.
+        const float outer = 0.5f * solid / std::cos(kPi / kRingSides);
+        if (outer < 0.5f) {
+            scopeOuter_ = outer;
+            Ring(
+                flatScratch_, [&](int k) { return glm::vec2(0.5f) + RingDirection(k) * outer; }, SquareEdge);
+            DrawFlat(flatScratch_, GL_TRIANGLE_STRIP, {sq.x0, sq.y0, sq.side, sq.side}, scopeRim_, 0);
+        }
+    }
+    SetUiDepth(0.0f);
+    glDepthFunc(GL_LEQUAL);
+}
+
+// After the scene: the vignette's soft rim over it (its clear middle left out), then the reticle.
+void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
+    stats_.scope = true;
+    BeginFlatPass();
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    glm::mat4 projection = glm::ortho(0.0f, w, 0.0f, h);
+    SetUiProjection(projection);
+    const ScopeSquare sq = ScopeSquareOf(w, h);
+    const glm::vec4 rect(sq.x0, sq.y0, sq.side, sq.side);
+    const glm::vec4 whole(0, 0, 1, 1);
+    if (const GpuTexture* vignette = Texture("Graphics/Sprite/scope_vignette")) {
+        if (vignette->frame.valid) {
+            const float inner =
+                0.5f * std::max(0.0f, vignette->frame.clear - FrameMargin(vignette->width, sq.side));
+            const float outer = scopeOuter_;
+            Ring(
+                flatScratch_, [&](int k) { return glm::vec2(0.5f) + RingDirection(k) * inner; },
+                [&](int k) {
+                    return outer > 0.0f ? glm::vec2(0.5f) + RingDirection(k) * outer : SquareEdge(k);
+                });
+            DrawFlat(flatScratch_, GL_TRIANGLE_STRIP, rect, glm::vec4(1.0f), vignette->id);
+        } else {
+            DrawQuad(rect, whole, glm::vec4(1.0f), vignette->id);
+        }
+    }
+    if (warming_ || !InterfaceHasSprite(engine, "scope_reticle")) {
         if (const GpuTexture* reticle = Texture("Graphics/Sprite/scope_reticle")) {
             DrawQuad(rect, whole, glm::vec4(1.0f), reticle->id);
             stats_.scopeReticle = true;
@@ -563,24 +1017,38 @@ void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
     glBindVertexArray(0);
 }
 
+// Whether every pixel a round-frame sprite can darken lies where the scope has already made it dark.
+bool GlRenderer::ScopeCoveredBy(const glm::vec4& rect, const RoundFrame& frame, const ui::UiRoot& root,
+                                int textureSize) const {
+    const glm::vec2 size = root.Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return false;
+    const glm::vec2 perUnit(static_cast<float>(frameWidth_) / size.x,
+                            static_cast<float>(frameHeight_) / size.y);
+    // Interface units are centred on the screen.
+    const glm::vec2 centre = glm::vec2(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f) * perUnit;
+    const float shown = std::min(rect.z * perUnit.x, rect.w * perUnit.y);
+    const float clear = (frame.clear - FrameMargin(textureSize, shown)) * shown * 0.5f;
+    return clear - glm::length(centre) >= scopeMaskRadius_;
+}
+
 void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
     BeginFlatPass();
-    (void)width;
-    (void)height;
+    frameWidth_ = width;
+    frameHeight_ = height;
     for (const auto& rootNode : engine.roots()) {
-        for (ui::UiRoot* root : rootNode->GetComponentsInChildren<ui::UiRoot>()) {
+        for (ui::UiRoot* root : rootNode->GetComponentsInChildren<ui::UiRoot>(warming_)) {
             glm::vec2 size = root->Size();
             glm::mat4 projection = glm::ortho(-size.x * 0.5f, size.x * 0.5f, -size.y * 0.5f, size.y * 0.5f);
-            glUniformMatrix4fv(U(uiProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-            std::vector<ui::Widget*> widgets = root->node()->GetComponentsInChildren<ui::Widget>();
-            std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered;
-            for (std::size_t i = 0; i < widgets.size(); ++i) {
-                if (!widgets[i]->IsVisible()) continue;
-                ordered.push_back({{widgets[i]->PanelDepth(), widgets[i]->depth, i}, widgets[i]});
+            SetUiProjection(projection);
+            widgets_ = root->node()->GetComponentsInChildren<ui::Widget>(warming_);
+            ordered_.clear();
+            for (std::size_t i = 0; i < widgets_.size(); ++i) {
+                if (!warming_ && !widgets_[i]->IsVisible()) continue;
+                ordered_.push_back({{widgets_[i]->PanelDepth(), widgets_[i]->depth, i}, widgets_[i]});
             }
-            std::sort(ordered.begin(), ordered.end(),
+            std::sort(ordered_.begin(), ordered_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [key, widget] : ordered)
+            for (const auto& [key, widget] : ordered_)
                 DrawWidget(*widget, *root);
         }
     }
@@ -605,11 +1073,14 @@ void AddQuad(std::vector<Vertex>& v, std::vector<unsigned>& idx, glm::vec3 origi
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// Sphere detail levels: segments around (rings are half as many). Level 0 is the full detail.
+constexpr int kSphereSegments[] = {48, 24, 12};
+
 // Unit primitives in the scene's conventions: box 1 across, sphere and disc 0.5 in radius, cylinder 0.5 in
 // radius and 2 tall, plane 10 x 10 facing up, quad and disc facing the shooter (-z).
-void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vector<unsigned>& idx) {
+void BuildPrimitive(engine::MeshPrimitive kind, int detail, std::vector<Vertex>& v,
+                    std::vector<unsigned>& idx) {
     constexpr int kSegments = 48;
-    constexpr float kPi = 3.14159265f;
     switch (kind) {
         case engine::MeshPrimitive::box: {
             const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -667,20 +1138,23 @@ void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vec
             break;
         }
         case engine::MeshPrimitive::sphere: {
-            constexpr int kRings = 24;
-            for (int r = 0; r <= kRings; ++r) {
-                float phi = kPi * static_cast<float>(r) / kRings;
-                for (int i = 0; i <= kSegments; ++i) {
-                    float a = 2 * kPi * static_cast<float>(i) / kSegments;
+            const int segments = kSphereSegments[std::clamp(detail, 0, 2)];
+            const int rings = segments / 2;
+            for (int r = 0; r <= rings; ++r) {
+                float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+                for (int i = 0; i <= segments; ++i) {
+                    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
                     glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
                     v.push_back({n * 0.5f,
                                  n,
-                                 {static_cast<float>(i) / kSegments, 1.0f - static_cast<float>(r) / kRings}});
+                                 {static_cast<float>(i) / static_cast<float>(segments),
+                                  1.0f - static_cast<float>(r) / static_cast<float>(rings)}});
                 }
             }
-            for (int r = 0; r < kRings; ++r)
-                for (int i = 0; i < kSegments; ++i) {
-                    unsigned a = static_cast<unsigned>(r * (kSegments + 1) + i), b = a + kSegments + 1;
+            for (int r = 0; r < rings; ++r)
+                for (int i = 0; i < segments; ++i) {
+                    unsigned a = static_cast<unsigned>(r * (segments + 1) + i);
+                    unsigned b = a + static_cast<unsigned>(segments) + 1;
                     idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
                 }
             break;
@@ -690,12 +1164,28 @@ void BuildPrimitive(engine::MeshPrimitive kind, std::vector<Vertex>& v, std::vec
 
 }  // namespace
 
-GlRenderer::Mesh& GlRenderer::MeshFor(int primitive) {
-    Mesh& mesh = meshes_[primitive];
+namespace {
+
+// How near the camera a mesh's bounding sphere comes: big ground planes and hills are drawn first, so what
+// they hide is never shaded.
+float NearestDistance(const engine::MeshRenderer& renderer, const glm::vec3& cameraPosition) {
+    // Bounding radius of each unit primitive (box, cylinder, disc, sphere, plane, quad).
+    constexpr float kRadius[] = {0.8661f, 1.1181f, 0.5f, 0.5f, 7.0711f, 0.7072f};
+    const glm::mat4& model = renderer.node()->localToWorld();
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = kRadius[std::clamp(static_cast<int>(renderer.mesh), 0, 5)] * scale;
+    return std::max(0.0f, glm::length(glm::vec3(model[3]) - cameraPosition) - radius);
+}
+
+}  // namespace
+
+GlRenderer::Mesh& GlRenderer::MeshFor(int primitive, int detail) {
+    Mesh& mesh = meshes_[primitive * 4 + detail];
     if (mesh.vao != 0) return mesh;
     std::vector<Vertex> vertices;
     std::vector<unsigned> indices;
-    BuildPrimitive(static_cast<engine::MeshPrimitive>(primitive), vertices, indices);
+    BuildPrimitive(static_cast<engine::MeshPrimitive>(primitive), detail, vertices, indices);
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ebo);
@@ -719,6 +1209,21 @@ GlRenderer::Mesh& GlRenderer::MeshFor(int primitive) {
     return mesh;
 }
 
+// The coarsest sphere whose outline stays within a third of a pixel of the round one on screen.
+int GlRenderer::SphereDetail(const glm::mat4& model, const glm::vec3& cameraPosition,
+                             float pixelsPerRadian) const {
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+    const float distance = glm::length(glm::vec3(model[3]) - cameraPosition);
+    if (distance <= radius * 1.5f) return 0;
+    const float onScreen = radius / (distance - radius) * pixelsPerRadian;
+    for (int level = 2; level > 0; --level) {
+        const float sag = onScreen * (1.0f - std::cos(kPi / static_cast<float>(kSphereSegments[level])));
+        if (sag <= 0.33f) return level;
+    }
+    return 0;
+}
+
 void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr || height <= 0) return;
@@ -727,16 +1232,15 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
         camera->ViewMatrix();
     glm::vec3 cameraPosition = camera->node()->position();
+    const float pixelsPerRadian =
+        static_cast<float>(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // boards and discs are seen from both sides
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(meshProgram_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(U(meshProgram_, "uTexture"), 0);
-    glUniformMatrix4fv(U(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    uiVariant_ = -1;  // the interface programs are put aside here
     // The map's sun; without one, a soft grey light from behind the shooter's right shoulder.
     glm::vec3 lightDir = glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f));
     glm::vec3 lightColor(0.5f), ambientSky(0.55f), ambientGround(0.55f);
@@ -748,16 +1252,24 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         ambientGround = glm::vec3(sun->ambientGroundColor);
         fogDensity = sun->fogDensity;
     }
-    glUniform3fv(U(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(U(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(U(meshProgram_, "uAmbientSky"), 1, glm::value_ptr(ambientSky));
-    glUniform3fv(U(meshProgram_, "uAmbientGround"), 1, glm::value_ptr(ambientGround));
-    glUniform3fv(U(meshProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPosition));
-    glUniform3f(U(meshProgram_, "uFogColor"), sky.r, sky.g, sky.b);
-    glUniform1f(U(meshProgram_, "uFogDensity"), fogDensity);
+    for (auto [program, u] : {std::pair{puffProgram_, &puff_}, std::pair{meshProgram_, &mesh_}}) {
+        glUseProgram(program);
+        glUniform1i(u->texture, 0);
+        glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u->lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(u->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u->ambientSky, 1, glm::value_ptr(ambientSky));
+        glUniform3fv(u->ambientGround, 1, glm::value_ptr(ambientGround));
+        glUniform1f(u->gloss, 0.0f);
+        glUniform3fv(u->cameraPos, 1, glm::value_ptr(cameraPosition));
+        glUniform3f(u->fogColor, sky.r, sky.g, sky.b);
+        glUniform1f(u->fogDensity, fogDensity);
+    }
 
-    // Opaque first, then see-through ones far to near.
-    std::vector<std::pair<float, engine::MeshRenderer*>> transparent;
+    auto textureOf = [&](const engine::Material& material) -> const GpuTexture* {
+        const std::string path = material.GetTexture("_MainTex");
+        return path.empty() ? nullptr : Texture(path);
+    };
     auto drawMaterial = [&](const engine::Material& material, const Mesh& mesh) {
         glm::vec4 color = material.HasProperty("_Color")       ? material.GetColor("_Color")
                           : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
@@ -765,14 +1277,14 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         glm::vec4 emission =
             material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
         const std::string path = material.GetTexture("_MainTex");
-        glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
-        glUniform4fv(U(meshProgram_, "uEmission"), 1, glm::value_ptr(emission));
-        glUniform1i(U(meshProgram_, "uUnlit"), material.HasProperty("_TintColor") ? 1 : 0);
-        glUniform1f(U(meshProgram_, "uGloss"), material.GetFloat("_Glossiness"));
-        glBindTexture(GL_TEXTURE_2D, path.empty() ? whiteTexture_ : PictureOrMissing(path));
+        glUniform4fv(mesh_.color, 1, glm::value_ptr(color));
+        glUniform4fv(mesh_.emission, 1, glm::value_ptr(emission));
+        glUniform1i(mesh_.unlit, material.HasProperty("_TintColor") ? 1 : 0);
+        glUniform1f(mesh_.gloss, material.GetFloat("_Glossiness"));
+        BindTexture(path.empty() ? whiteTexture_ : PictureOrMissing(path));
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     };
-    auto draw = [&](engine::MeshRenderer* renderer) {
+    auto draw = [&](engine::MeshRenderer* renderer, Blend blend) {
         static const engine::Material kDefault{};
         const auto& materials = renderer->materials;
         const glm::mat4& model = renderer->node()->localToWorld();
@@ -780,10 +1292,14 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         // Scaled flat to nothing: nothing to see, and no normals to work out.
         if (std::abs(glm::determinant(linear)) < 1e-12f) return;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(U(meshProgram_, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
+        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const int detail = renderer->mesh == engine::MeshPrimitive::sphere
+                               ? SphereDetail(model, cameraPosition, pixelsPerRadian)
+                               : 0;
+        Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh), detail);
         glBindVertexArray(mesh.vao);
+        SetBlend(blend);
         drawMaterial(materials.empty() ? kDefault : materials.front(), mesh);
         ++stats_.meshes;
         if (materials.size() < 2) return;
@@ -792,6 +1308,7 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         GLboolean depthWrites = GL_TRUE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
         glDepthMask(GL_FALSE);
+        SetBlend(Blend::On);
         for (std::size_t i = 1; i < materials.size(); ++i) {
             const engine::Material& overlay = materials[i];
             if (overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
@@ -801,6 +1318,13 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         }
         glDepthMask(depthWrites);
     };
+
+    // Solid meshes near to far without blending, so each pixel is shaded about once; meshes whose picture
+    // has see-through texels keep blending, in scene order after them; then see-through ones far to near.
+    opaque_.clear();
+    transparent_.clear();
+    std::vector<engine::MeshRenderer*>& cutouts = cutouts_;
+    cutouts.clear();
     for (const auto& root : engine.roots()) {
         for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>()) {
             if (!renderer->enabled()) continue;
@@ -811,36 +1335,52 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
                     : materials.front()
                           .GetColor(materials.front().HasProperty("_TintColor") ? "_TintColor" : "_Color")
                           .a;
-            if (alpha < 0.999f)
-                transparent.push_back({glm::length(renderer->node()->position() - cameraPosition), renderer});
-            else
-                draw(renderer);
+            const float distance = glm::length(renderer->node()->position() - cameraPosition);
+            if (alpha < 0.999f) {
+                transparent_.push_back({distance, renderer});
+            } else {
+                const GpuTexture* picture = materials.empty() ? nullptr : textureOf(materials.front());
+                if (picture != nullptr && !picture->opaque)
+                    cutouts.push_back(renderer);
+                else
+                    opaque_.push_back({NearestDistance(*renderer, cameraPosition), renderer});
+            }
         }
     }
-    std::sort(transparent.begin(), transparent.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+    for (const Drawn& d : opaque_)
+        draw(d.renderer, Blend::Off);
+    for (engine::MeshRenderer* renderer : cutouts)
+        draw(renderer, Blend::On);
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
     glDepthMask(GL_FALSE);
-    for (const auto& [distance, renderer] : transparent)
-        draw(renderer);
+    for (const Drawn& d : transparent_)
+        draw(d.renderer, Blend::On);
 
-    // Particles and trails as camera-facing quads.
+    // Particles and trails as camera-facing quads, soft round puffs.
+    glUseProgram(puffProgram_);
+    SetBlend(Blend::On);
     glm::vec3 right = camera->node()->right(), up = camera->node()->up();
     Mesh& quad = MeshFor(static_cast<int>(engine::MeshPrimitive::quad));
     glBindVertexArray(quad.vao);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glUniform1i(U(meshProgram_, "uUnlit"), 1);
-    glUniform1i(U(meshProgram_, "uRound"), 1);
-    glUniform4f(U(meshProgram_, "uEmission"), 0, 0, 0, 0);
+    BindTexture(whiteTexture_);
+    glUniform1i(puff_.unlit, 1);
+    glUniform4f(puff_.emission, 0, 0, 0, 0);
+    const glm::mat3 identity(1.0f);
+    glUniformMatrix3fv(puff_.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity));
     auto billboard = [&](glm::vec3 at, float size, glm::vec4 color) {
         glm::mat4 model(1.0f);
         model[0] = glm::vec4(right * size, 0);
         model[1] = glm::vec4(up * size, 0);
         model[2] = glm::vec4(glm::cross(right, up), 0);
         model[3] = glm::vec4(at, 1);
-        glUniformMatrix4fv(U(meshProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniform4fv(U(meshProgram_, "uColor"), 1, glm::value_ptr(color));
+        glUniformMatrix4fv(puff_.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4fv(puff_.color, 1, glm::value_ptr(color));
         glDrawElements(GL_TRIANGLES, quad.count, GL_UNSIGNED_INT, nullptr);
     };
+    if (warming_) billboard(cameraPosition + camera->node()->forward() * 5.0f, 0.1f, glm::vec4(1.0f));
     for (const auto& root : engine.roots()) {
         for (engine::ParticleSystem* system : root->GetComponentsInChildren<engine::ParticleSystem>()) {
             for (const engine::Particle& p : system->particles()) {
@@ -861,7 +1401,6 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
             }
         }
     }
-    glUniform1i(U(meshProgram_, "uRound"), 0);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

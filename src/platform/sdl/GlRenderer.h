@@ -46,6 +46,21 @@ class GlRenderer {
     // A main camera narrowed to this share of its rest field of view or less is looking through the scope.
     static constexpr float kScopeZoomRatio = 0.6f;
 
+    // Vertices of interface meshes: position and picture coordinates, both as shares of the rect drawn.
+    struct FlatVertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+    };
+    // A picture that is one colour around a clear round hole (a scope's dark edge): drawn as a ring, the hole
+    // left out. Radii are shares of half the width.
+    struct RoundFrame {
+        bool valid = false;
+        glm::vec3 color{0.0f};  // of its corners
+        float clear = 0.0f;     // every texel nearer the centre is fully clear
+        float solid = 1.0f;     // every texel further out is fully opaque and of `color`
+        float stray = 0.0f;     // the most a texel strays from `color`, times its alpha (0-255)
+    };
+
     struct Stats {
         int meshes = 0;
         int overlays = 0;         // extra materials drawn over their mesh
@@ -69,39 +84,100 @@ class GlRenderer {
         GLuint id = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every texel fully opaque
+        RoundFrame frame;
+        std::vector<FlatVertex> cells;  // where a mostly clear picture has ink, or empty
     };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
 
+  public:
+    struct UiUniforms {
+        GLint projection = -1, rect = -1, uv = -1, fillRect = -1, depth = -1, texture = -1, color = -1,
+              fillMode = -1, fillAmount = -1, fillInvert = -1, outlineColor = -1, outlineStep = -1;
+    };
+    struct MeshUniforms {
+        GLint model = -1, normalMatrix = -1, viewProjection = -1, texture = -1, color = -1, emission = -1,
+              lightDir = -1, cameraPos = -1, fogColor = -1, fogDensity = -1, unlit = -1, lightColor = -1,
+              ambientSky = -1, ambientGround = -1, gloss = -1;
+    };
+
+  private:
+    enum class Blend { Off, On };
+
     const GpuTexture* Texture(const std::string& resourcePath);
     GLuint PictureOrMissing(const std::string& resourcePath);
     const GpuTexture* Text(const std::string& text, int size, int outline);
-    GpuTexture Upload(SDL_Surface* surface);
+    GpuTexture Upload(SDL_Surface* surface, bool mipmaps);
+    void PrepareScene(engine::Engine& engine);
+    void DrawFrame(engine::Engine& engine, int width, int height, bool scope);
     void DrawScene(engine::Engine& engine, int width, int height);
     void BeginFlatPass();
+    void UseUi(int variant);
+    void SetUiProjection(const glm::mat4& projection);
+    void SetUiDepth(float depth);
     void DrawInterface(engine::Engine& engine, int width, int height);
     bool ScopeActive(engine::Camera& camera);
+    void DrawScopeMask(int width, int height);
     void DrawScope(engine::Engine& engine, int width, int height);
     bool InterfaceHasSprite(engine::Engine& engine, const std::string& spriteName) const;
+    bool ScopeCoveredBy(const glm::vec4& rect, const RoundFrame& frame, const ui::UiRoot& root,
+                        int textureSize) const;
     void DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, GLuint texture);
+    void DrawFlat(const std::vector<FlatVertex>& vertices, GLenum mode, const glm::vec4& rect,
+                  const glm::vec4& color, GLuint texture);
+    void DrawRoundFrame(const RoundFrame& frame, const glm::vec4& rect, const glm::vec4& color,
+                        GLuint texture, float pixelsPerUnit, int textureSize);
     void DrawWidget(const ui::Widget& widget, const ui::UiRoot& root);
     void InstallTextMeasure(engine::Engine& engine);
-    Mesh& MeshFor(int primitive);
+    void BindTexture(GLuint texture);
+    void SetBlend(Blend blend);
+    Mesh& MeshFor(int primitive, int detail = 0);
+    int SphereDetail(const glm::mat4& model, const glm::vec3& cameraPosition, float pixelsPerRadian) const;
 
-    GLuint uiProgram_ = 0, meshProgram_ = 0;
-    GLuint quadVao_ = 0, quadVbo_ = 0;
-    GLuint whiteTexture_ = 0, missingTexture_ = 0;
+    // Interface program variants, by what a draw needs (bits: filled 1, sliced 2; outlined text alone).
+    enum UiVariant { kUiPlain = 0, kUiFilled = 1, kUiSliced = 2, kUiOutlined = 4, kUiVariants = 5 };
+    GLuint uiPrograms_[kUiVariants] = {};
+    UiUniforms uis_[kUiVariants];
+    const UiUniforms* ui_ = &uis_[0];
+    int uiVariant_ = -1;
     glm::mat4 uiProjection_{1.0f};
+    float uiDepth_ = 0.0f;
+    unsigned uiProjectionStale_ = 0, uiDepthStale_ = 0;  // variants that have not been given the value yet
+    GLuint meshProgram_ = 0, puffProgram_ = 0;
+    MeshUniforms mesh_, puff_;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint flatVao_ = 0, flatVbo_ = 0;  // interface meshes made on the fly (nine slices, rings)
+    GLuint boundTexture_ = 0;
+    int blend_ = -1;  // -1: not known
+    bool scopeThisFrame_ = false;
+    float scopeMaskRadius_ = 0.0f;  // pixels from the screen's centre beyond which the scope made it dark
+    float scopeOuter_ = 0.0f;       // the plain-colour mask's inner polygon (share of the square), or 0
+    const glm::vec4 scopeRim_{8.0f / 255.0f, 10.0f / 255.0f, 16.0f / 255.0f, 1.0f};
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool warming_ = false;  // drawing a scene's first, hidden frame: every picture, every state
+    const void* preparedScene_ = nullptr;
+    std::string preparedSceneName_;
+    std::vector<FlatVertex> flatScratch_;
+    GLuint whiteTexture_ = 0, missingTexture_ = 0;
     std::map<std::string, GpuTexture> textures_;
     std::map<std::tuple<std::string, int, int>, GpuTexture> texts_;
-    std::map<int, Mesh> meshes_;
+    std::map<int, Mesh> meshes_;  // by primitive and detail
     struct CameraRest {
         engine::Ref<engine::Camera> camera;
         float fieldOfView = 0.0f;
     };
     std::vector<CameraRest> cameraRests_;
+    struct Drawn {
+        float distance;
+        engine::MeshRenderer* renderer;
+    };
+    std::vector<Drawn> opaque_, transparent_;
+    std::vector<engine::MeshRenderer*> cutouts_;
+    std::vector<ui::Widget*> widgets_;
+    std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered_;
     TextRenderer text_;
     Stats stats_;
 };
