@@ -175,21 +175,19 @@ int PlayLobby(const Options& options) {
     }
     InGameManager* match = Common::InGmaeManager.get();
     std::printf("match: %d points\n", match->stageController ? match->stageController->currentScore : 0);
-    // Home through whichever result panel is up.
-    const bool home = platform.RunUntil(
+    // Home through whichever result panel is up: wait for its button, then tap it between frames (a tap
+    // given inside a frame-stepping wait would land in the wrong frame).
+    const char* const kHomeButtons[] = {"UI Root/Center/StageSuccessResultGroup/Buttons/HomeButton",
+                                        "UI Root/Center/StageFailResultGroup/Buttons/HomeButton",
+                                        "UI Root/Center/RushResultGroup/Buttons/ConfirmButton"};
+    std::string homePath;
+    platform.RunUntil(
         [&] {
-            for (const char* path : {"UI Root/Center/StageSuccessResultGroup/Buttons/HomeButton",
-                                     "UI Root/Center/StageFailResultGroup/Buttons/HomeButton",
-                                     "UI Root/Center/RushResultGroup/Buttons/ConfirmButton"})
-                if (TapPath(platform, path)) return true;
-            // A result panel's button under another widget: pressed the way the stages autoplay does.
-            for (const char* path : {"UI Root/Center/StageSuccessResultGroup/Buttons/HomeButton",
-                                     "UI Root/Center/StageFailResultGroup/Buttons/HomeButton",
-                                     "UI Root/Center/RushResultGroup/Buttons/ConfirmButton"})
+            for (const char* path : kHomeButtons)
                 if (engine::Node* node = engine.FindNode(path))
                     if (auto* button = node->GetComponent<ui::Button>();
                         button != nullptr && button->IsTouchable()) {
-                        button->NotifyClick();
+                        homePath = path;
                         return true;
                     }
             for (const auto& root : engine.roots())
@@ -198,6 +196,7 @@ int PlayLobby(const Options& options) {
             return false;
         },
         60 * 60);
+    const bool home = !homePath.empty() && TapPath(platform, homePath);
     if (!home || !platform.RunUntil([&] { return Lobby(engine) != nullptr; }, kWaitFrames)) {
         std::printf("lobby: the match did not return to the lobby\n");
         return 1;

@@ -270,8 +270,17 @@ bool AimBot::PlayToEnd(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         Frame();
         InGameManager* match = Common::InGmaeManager.get();
-        if (match != nullptr && !match->isGamePlaying && match->gameFlowState == InGameFlowState::End)
+        if (match != nullptr && !match->isGamePlaying && match->gameFlowState == InGameFlowState::End) {
+            // The finger comes off the screen with the attempt, as a player's would; a finger left down
+            // would swallow the next tap on the result panel.
+            if (touching_) {
+                platform_.TouchUp(finger_);
+                touching_ = false;
+                phase_ = Phase::Idle;
+                phaseFrames_ = 0;
+            }
             return true;
+        }
     }
     return false;
 }
