@@ -7,12 +7,26 @@
 namespace rr {
 
 MatchSeams& MatchSeams::Get() {
-    return engine::Engine::Current().Service<MatchSeams>();
+    engine::Engine& engine = engine::Engine::Current();
+    if (MatchSeams* seams = engine.FindService<MatchSeams>()) return *seams;
+    MatchSeams& seams = engine.Service<MatchSeams>();
+    if (Installer()) Installer()(seams);
+    return seams;
+}
+
+std::function<void(MatchSeams&)>& MatchSeams::Installer() {
+    static std::function<void(MatchSeams&)> installer;
+    return installer;
 }
 
 engine::Node* MatchSeams::OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,
-                                            const std::string& closeFunction) {
-    if (auto& open = Get().openEquipmentView) return open(parent, closeListener, closeFunction);
+                                            const std::string& closeFunction, MainMenuTab tab) {
+    if (auto& open = Get().openEquipmentView) {
+        engine::Node* view = open(parent, closeListener, closeFunction);
+        if (view != nullptr && tab != MainMenuTab::Rifle && Get().openEquipmentTab)
+            Get().openEquipmentTab(view, tab);
+        return view;
+    }
     engine::Log::Info("MatchSeams: the equipment view is not available in this build");
     return nullptr;
 }

@@ -18,9 +18,9 @@
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "lobby/LobbyComponents.h"
-#include "lobby/PopupDialogController.h"
 #include "lobby/LobbyStageViewContainer.h"
 #include "lobby/MainLobbyController.h"
+#include "lobby/PopupDialogController.h"
 #include "lobby/StagePointContainer.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
@@ -396,11 +396,14 @@ TEST_F(RealStage, EveryResultButtonIsLaidOutOnItsOwnAndTappingItDoesWhatItsIconS
 }
 
 TEST_F(RealStage, ButtonsWithoutTheirViewAreHiddenOrDisabled) {
+    // A build without the equipment view and the shop.
+    MatchSeams::Get().openEquipmentView = nullptr;
+    MatchSeams::Get().openChargeShop = nullptr;
     ASSERT_TRUE(Load(1));
     InGameManager* match = Common::InGmaeManager.get();
     ASSERT_TRUE(platform.RunUntil([&] { return match->isGameStart; }, 60 * 20));
     platform.Frame();
-    // No equipment view in this build: no change-weapon button.
+    // No equipment view: no change-weapon button.
     EXPECT_FALSE(match->changeWeaponButton->activeInHierarchy());
     EXPECT_TRUE(match->disableWindUseItemButton->activeInHierarchy());
 
