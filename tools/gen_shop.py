@@ -74,7 +74,8 @@ def price_button(name, call, position, key, listener=VIEW, w=240, h=80, depth=12
 
 def use_button(name, call, position, depth=12, active=None):
     return button(name, "button_green", call, position, 240, 80, depth=depth, active=active, children=[
-        label("Label", key="UI_Use", size=28, w=220, h=60, depth=depth + 2)])
+        # The code writes "use" or "equipped" here, so no fixed caption.
+        label("Label", caption("UI_Use"), size=28, w=220, h=60, depth=depth + 2)])
 
 
 def ability_mark(name, key, x, y):

@@ -631,7 +631,7 @@ void EquipmentViewContainer::BuyItem() {
     pendingTab_ = MainMenuTab::Size;
     pendingIndex_ = -1;
     // Only the question that was asked is answered, once; the money is checked again at payment.
-    if (user == nullptr || tab == MainMenuTab::Size || index < 0) return;
+    if (user == nullptr || tab == MainMenuTab::Size || index < 0 || InOnlineMatch()) return;
     if (!shop_rules::BuyItem(*user, *GameDataBase::GetInstance(), tab, index)) {
         engine::Log::Warning("EquipmentViewContainer: the purchase no longer applies; nothing was charged");
         return;
