@@ -47,10 +47,11 @@ def button(name, sprite_name, call, position=(0, 0), w=200, h=80, listener=VIEW,
     return node(name, (position[0], position[1], 0), layer="UI", components=c, children=children, active=active)
 
 
-def guard(name="GuardBG", active=None, alpha=0.6):
+def guard(name="Blocker", active=None, alpha=0.6):
     """A full-screen dimmer that takes every touch behind the popup."""
     return node(name, layer="UI", active=active, components=[
-        comp("Widget", width=4000, height=4000, depth=0, color=[0, 0, 0, alpha]), comp("Button")])
+        comp("Sprite", spriteName="white", width=4000, height=4000, depth=0, color=[0, 0, 0, alpha]),
+        comp("Button")])
 
 
 def tab(name, key, x, y, call, w=160, h=64, listener=VIEW, depth=10):
@@ -75,7 +76,7 @@ def price_button(name, call, position, key, listener=VIEW, w=240, h=80, depth=12
 def use_button(name, call, position, depth=12, active=None):
     return button(name, "button_green", call, position, 240, 80, depth=depth, active=active, children=[
         # The code writes "use" or "equipped" here, so no fixed caption.
-        label("Label", caption("UI_Use"), size=28, w=220, h=60, depth=depth + 2)])
+        label("Label", "", size=28, w=220, h=60, depth=depth + 2)])
 
 
 def ability_mark(name, key, x, y):
@@ -156,11 +157,11 @@ def equipment_view():
     sub_tabs = node("SubTabs", (0, 345, 0), layer="UI", children=[
         tab(n, k, -220 + 220 * i, 0, "OnSelectedSubTab", w=200, h=56) for i, (n, k) in enumerate(
             (("Standard", "UI_Equip_Standard"), ("Premium", "UI_Equip_Premium"), ("Owned", "UI_Equip_Owned")))])
-    marks = [ability_mark(n, k, -215 + 215 * (i % 3), 20 - 80 * (i // 3)) for i, (n, k) in enumerate(
+    marks = [ability_mark(n, k, -215 + 215 * (i % 3), 70 - 80 * (i // 3)) for i, (n, k) in enumerate(
         (("PowerMark", "UI_Equip_Power"), ("ReloadMark", "UI_Equip_Reload"), ("SubWindMark", "UI_Equip_SubWind"),
          ("ZoomMark", "UI_Equip_Zoom"), ("WinBonusMark", "UI_Equip_WinBonus"),
          ("LoseBonusMark", "UI_Equip_LoseBonus")))]
-    rifle_panel = node("RiflePanel", (0, -160, 0), layer="UI", children=[
+    rifle_panel = node("RiflePanel", (0, -105, 0), layer="UI", children=[
         label("DurabilityCaption", key="UI_Equip_Durability", position=(-230, 40), size=22, w=180, h=30, depth=12),
         label("DurabilityLabel", "100%", (-230, 5), 32, GREEN, w=160, h=40, depth=12),
         button("RepairButton", "button_blue", "OnRifleRepair", (0, 20), 200, 80, depth=12, children=[
@@ -185,16 +186,16 @@ def equipment_view():
         model_point("RifleViewModelPoint", "Rifle_ModelPointsAnimation", (0, 170), 260),
         model_point("BulletViewModelPoint", "Bullet_ModelPointsAnimation", (0, 170), 1400),
         model_point("GearViewModelPoint", "Gear_ModelPointsAnimation", (0, 170), 700),
-        sprite("AbilityBG", "panel", (0, -20), 660, 180, DARK, depth=11, active=False),
-        button("AbilityInfoButton", "button", "OnOpenAbilityInfoPopup", (300, 90), 56, 56, depth=12, children=[
+        sprite("AbilityBG", "panel", (0, 30), 660, 170, DARK, depth=11, active=False),
+        button("AbilityInfoButton", "button", "OnOpenAbilityInfoPopup", (300, 140), 56, 56, depth=12, children=[
             sprite("Icon", "icon_info", (0, 0), 36, 36, depth=14)]),
         *marks,
         rifle_panel,
-        use_button("UseButton", "SetEquipItem", (0, -250)),
-        price_button("BuyButton", "OnBuyItem", (0, -250), "UI_Equip_Buy"),
-        use_button("RifleUseButton", "SetEquipItem", (0, -250)),
-        price_button("RifleBuyButton", "OnBuyItem", (0, -250), "UI_Equip_Buy"),
-        node("List", (0, -395, 0), layer="UI", components=[
+        use_button("UseButton", "SetEquipItem", (0, -200)),
+        price_button("BuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
+        use_button("RifleUseButton", "SetEquipItem", (0, -200)),
+        price_button("RifleBuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
+        node("List", (0, -325, 0), layer="UI", components=[
             comp("ScrollView", movement="Horizontal", viewSize=[660, 170])], children=[
             node("Grid", (-250, 0, 0), layer="UI", components=[
                 comp("Grid", arrangement="Horizontal", cellWidth=165, cellHeight=165)])]),
@@ -253,7 +254,7 @@ def equipment_view():
         rifleDurabilityLabel="@MainItemGroup/RiflePanel/DurabilityLabel",
         helpItemDescLabel="@HelpItemGroup/DescLabel", helpItemCountLabel="@HelpItemGroup/HeldCountLabel",
         helpItemBuyButton="@HelpItemGroup/BuyButton", abilityHelpInfoPopup="@AbilityHelpInfoPopup",
-        centerPopupAttachUI="@PopupPoint", closeButton="@CloseButton", guardBG="@GuardBG",
+        centerPopupAttachUI="@PopupPoint", closeButton="@CloseButton", guardBG="@Blocker",
         userCashLabel="@CloseButton/UserCoins/_Dia/CashLabel", userGoldLabel="@CloseButton/UserCoins/_Gold/GoldLabel")
     return node("EquipmentViewContainer", layer="UI", components=[
         comp("Panel", depth=1), comp("EquipmentViewContainer", **refs),
@@ -269,7 +270,7 @@ def equipment_view():
 
 def charge_item():
     return node("ChargeItemContainer", layer="UI", components=[
-        comp("Sprite", spriteName="panel", width=620, height=130, depth=80, color=list(DARK),
+        comp("Sprite", spriteName="panel", width=620, height=110, depth=80, color=list(DARK),
              border=slice_border("panel")),
         comp("ChargeItemContainer", bonusValue="@Bonus", valueIcon="@ValueIcon", priceIcon="@BuyButton/PriceIcon",
              valueLabel="@ValueLabel", bonusLabel="@Bonus/Label", priceCashLabel="@BuyButton/PriceCashLabel",
@@ -280,7 +281,7 @@ def charge_item():
         sprite("Bonus", "badge", (-90, -38), 200, 40, (1, 0.55, 0.2, 1), depth=82, children=[
             label("Caption", key="UI_Shop_Bonus", position=(-50, 0), size=18, w=90, h=30, depth=84),
             label("Label", "0", (40, 0), 22, w=100, h=30, depth=84)]),
-        button("BuyButton", "button_green", "OnClickBuyItem", (190, 0), 220, 90, listener="@", depth=82,
+        button("BuyButton", "button_green", "OnClickBuyItem", (190, 0), 220, 84, listener="@", depth=82,
                children=[
                    sprite("PriceIcon", "cash", (-70, 0), 36, 36, depth=84),
                    label("PriceCashLabel", "0", (20, 0), 30, DIA, w=130, h=44, depth=84),
@@ -290,64 +291,64 @@ def charge_item():
 
 
 def charge_shop():
-    pages = node("MainButtons", (0, 330, 0), layer="UI", children=[
+    pages = node("MainButtons", (0, 360, 0), layer="UI", children=[
         tab("_Dia", "UI_Shop_DiaTab", -150, 0, "OnSelectedMainTab", w=280, depth=72),
         tab("_Gold", "UI_Shop_GoldTab", 150, 0, "OnSelectedMainTab", w=280, depth=72)])
     content = node("Main", layer="UI", children=[
-        sprite("BG", "panel_dark", (0, 0), 680, 860, DARK, depth=71),
-        label("Title", key="UI_Shop_Title", position=(0, 395), size=40, color=GOLD, w=400, h=56, depth=73),
+        sprite("BG", "panel_dark", (0, -5), 680, 950, DARK, depth=71),
+        label("Title", key="UI_Shop_Title", position=(0, 425), size=40, color=GOLD, w=400, h=56, depth=73),
         pages,
-        sprite("CoinIcon", "coin", (-280, 260), 36, 36, depth=73),
-        label("GoldLabel", "0", (-160, 260), 28, GOLD, w=200, h=40, depth=73),
-        sprite("CashIcon", "cash", (60, 260), 36, 36, depth=73),
-        label("CashLabel", "0", (180, 260), 28, DIA, w=200, h=40, depth=73),
-        node("List", (0, -120, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[640, 680])], children=[
-            node("Grid", (0, 260, 0), layer="UI", components=[
-                comp("Grid", arrangement="Vertical", cellWidth=640, cellHeight=140)])]),
-        button("CloseButton", "button", "OnClose", (300, 395), 70, 70, listener="@", depth=74, children=[
+        sprite("CoinIcon", "coin", (-280, 300), 36, 36, depth=73),
+        label("GoldLabel", "0", (-160, 300), 28, GOLD, w=200, h=40, depth=73),
+        sprite("CashIcon", "cash", (60, 300), 36, 36, depth=73),
+        label("CashLabel", "0", (180, 300), 28, DIA, w=200, h=40, depth=73),
+        node("List", (0, -95, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[640, 700])], children=[
+            node("Grid", (0, 270, 0), layer="UI", components=[
+                comp("Grid", arrangement="Vertical", cellWidth=640, cellHeight=118)])]),
+        button("CloseButton", "button", "OnClose", (300, 425), 70, 70, listener="@", depth=74, children=[
             sprite("Icon", "icon_close", (0, 0), 40, 40, depth=76)]),
     ])
     return node("ChargeShopContainer", layer="UI", active=False, components=[
         comp("Panel", depth=70),
         comp("ChargeShopContainer", itemGrid="@Main/List/Grid", scrollView="@Main/List", goldLabel="@Main/GoldLabel",
              cashLabel="@Main/CashLabel", mainButtons="@Main/MainButtons", mainObject="@Main"),
-    ], children=[guard("Guard"), content])
+    ], children=[guard(), content])
 
 
 def package_item():
     return node("PackageItemContainer", layer="UI", components=[
-        comp("Sprite", spriteName="panel", width=620, height=300, depth=90, color=list(DARK),
+        comp("Sprite", spriteName="panel", width=620, height=210, depth=90, color=list(DARK),
              border=slice_border("panel")),
         comp("PackageItemContainer", mainTexture="@Picture", packageTitleLabel="@Title", packageDescLabel="@Desc",
              priceInAppLabel="@BuyButton/Price"),
     ], children=[
-        node("Picture", (-170, 20, 0), layer="UI", components=[
-            comp("TextureWidget", texturePath="Graphics/Texture/package0", width=240, height=240, depth=91)]),
-        label("Title", "", (140, 110), 32, GOLD, w=320, h=44, depth=93),
-        label("Desc", "", (140, 20), 22, w=320, h=120, depth=93, overflow="Wrap"),
-        label("OneTime", key="UI_PackageShop_OneTime", position=(140, -60), size=20, color=(1, 0.7, 0.4, 1), w=320,
-              h=30, depth=93),
-        button("BuyButton", "button_green", "OnClickBuyItem", (140, -110), 240, 70, listener="@", depth=92,
+        node("Picture", (-190, 0, 0), layer="UI", components=[
+            comp("TextureWidget", texturePath="Graphics/Texture/package0", width=190, height=190, depth=91)]),
+        label("Title", "", (100, 75), 30, GOLD, w=380, h=40, depth=93),
+        label("Desc", "", (100, 15), 20, w=380, h=76, depth=93, overflow="Wrap"),
+        label("OneTime", key="UI_PackageShop_OneTime", position=(-20, -70), size=18, color=(1, 0.7, 0.4, 1), w=170,
+              h=28, depth=93),
+        button("BuyButton", "button_green", "OnClickBuyItem", (180, -65), 200, 64, listener="@", depth=92,
                children=[label("Price", "", (0, 0), 30, w=220, h=50, depth=94)]),
     ])
 
 
 def package_shop():
     content = node("Main", layer="UI", children=[
-        sprite("BG", "panel_dark", (0, 0), 680, 900, DARK, depth=86),
-        label("Title", key="UI_PackageShop_Title", position=(0, 410), size=40, color=GOLD, w=460, h=56, depth=88),
-        node("List", (0, -30, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[640, 800])], children=[
-            node("Grid", (0, 240, 0), layer="UI", components=[
-                comp("Grid", arrangement="Vertical", cellWidth=640, cellHeight=320)])]),
-        button("CloseButton", "button", "OnClose", (300, 410), 70, 70, listener="@", depth=89, children=[
+        sprite("BG", "panel_dark", (0, -10), 680, 960, DARK, depth=86),
+        label("Title", key="UI_PackageShop_Title", position=(0, 425), size=40, color=GOLD, w=460, h=56, depth=88),
+        node("List", (0, -50, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[640, 880])], children=[
+            node("Grid", (0, 380, 0), layer="UI", components=[
+                comp("Grid", arrangement="Vertical", cellWidth=640, cellHeight=220)])]),
+        button("CloseButton", "button", "OnClose", (300, 425), 70, 70, listener="@", depth=89, children=[
             sprite("Icon", "icon_close", (0, 0), 40, 40, depth=90)]),
     ])
     return node("PackageShopContainer", layer="UI", active=False, components=[
         comp("Panel", depth=85),
         comp("PackageShopContainer", itemGrid="@Main/List/Grid", scrollView="@Main/List", mainObject="@Main"),
-    ], children=[guard("Guard"), content])
+    ], children=[guard(), content])
 
 
 def promotion_popup():

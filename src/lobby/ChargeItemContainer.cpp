@@ -47,7 +47,9 @@ void ChargeItemContainer::SetItem(const ShopData& data, engine::Node* listener, 
     if (goldPack) {
         if (priceCashLabel) priceCashLabel->SetText(FormatInteger(data.price, "#,##0"));
     } else if (priceInAppLabel) {
-        priceInAppLabel->SetText(platform::Purchases::Get().GetPrice(data.itemId));
+        // The store's own price text; the data's reference price until the store has told it.
+        const std::string price = platform::Purchases::Get().GetPrice(data.itemId);
+        priceInAppLabel->SetText(price.empty() ? data.localPrice : price);
     }
 }
 

@@ -415,6 +415,9 @@ void EquipmentViewContainer::SetPriceButton(engine::Node* button, const ItemData
     const UserInfo* user = Common::mainUserInfo.get();
     const bool locked = user == nullptr || user->level < item.limitLevel;
     SetChildActive(button, "LimitedLabel", locked);
+    // A locked item shows the level it waits for instead of its price.
+    SetChildActive(button, "ItemValueLabel", !locked);
+    SetChildActive(button, "ItemValueIcon", !locked);
     if (locked) SetChildLabelText(button, "LimitedLabel", "LV." + std::to_string(item.limitLevel));
     SetButtonEnabled(button, !locked);
     const bool gold = item.gold != 0;

@@ -28,7 +28,10 @@ void PackageItemContainer::SetItem(const PackageData& data, engine::Node* listen
     if (mainTexture) mainTexture->SetTexturePath("Graphics/Texture/package" + index);
     if (packageTitleLabel) packageTitleLabel->SetText(StringDatabase::GetString("PACKAGE_TITLE_" + index));
     if (packageDescLabel) packageDescLabel->SetText(StringDatabase::GetString("PACKAGE_DESC_" + index));
-    if (priceInAppLabel) priceInAppLabel->SetText(platform::Purchases::Get().GetPrice(data.itemId));
+    if (priceInAppLabel) {
+        const std::string price = platform::Purchases::Get().GetPrice(data.itemId);
+        priceInAppLabel->SetText(price.empty() ? data.localPrice : price);
+    }
 }
 
 void PackageItemContainer::OnClickBuyItem() {

@@ -92,6 +92,7 @@ class ShopFlow : public EngineTest {
 };
 
 TEST_F(ShopFlow, DiaPagesShowBonusBadgesAndStorePricesAndAPackIsGrantedOnce) {
+    store->SetLocalPrices({{"duvelkorn_cash_3000", "TEST 1,00"}});
     MainLobbyController* lobby = OpenLobby();
     ASSERT_NE(lobby, nullptr);
     lobby->OnChargeButton(engine.FindNode("UI Root/TopAnchor/PlayerPanel/_Dia"));
@@ -110,7 +111,9 @@ TEST_F(ShopFlow, DiaPagesShowBonusBadgesAndStorePricesAndAPackIsGrantedOnce) {
         EXPECT_EQ(entry->bonusValue->activeSelf(), pack.bonus > 0);
         EXPECT_EQ(entry->bonusLabel->GetText(), FormatInteger(pack.bonusValue(), "#,##0"));
         EXPECT_EQ(entry->valueLabel->GetText(), FormatInteger(pack.totalValue(), "#,##0"));
-        EXPECT_EQ(entry->priceInAppLabel->GetText(), store->GetPrice(pack.itemId));
+        // The store's own price text wins; the data's reference price stands in where the store has none.
+        EXPECT_EQ(entry->priceInAppLabel->GetText(),
+                  pack.itemId == "duvelkorn_cash_3000" ? "TEST 1,00" : pack.localPrice);
         EXPECT_FALSE(entry->priceCashLabel->node()->activeSelf());
     }
 
