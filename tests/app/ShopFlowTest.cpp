@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/GameManager.h"
 #include "data/GameDataBase.h"
+#include "engine/Animation.h"
 #include "engine/Paths.h"
 #include "lobby/ChargeItemContainer.h"
 #include "lobby/ChargeShopContainer.h"
@@ -279,6 +280,53 @@ TEST_F(ShopFlow, ThePromotionShowsOncePerProcessAndItsCloseButtonWorksUnderItsLo
     Frame();
     EXPECT_FALSE(second->activeInHierarchy()) << "once per process";
     EXPECT_EQ(UiInputLock::lockCount(), 0);
+}
+
+// The models need the whole game's component types (a bullet model carries its flight), so this is here.
+TEST_F(ShopFlow, EachKindShowsItsModelOnItsPointWithThePointsClip) {
+    MainLobbyController* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    lobby->SelectedMainLobbyButton(engine.FindNode("UI Root/BottomAnchor/Equipment"));
+    Frame();
+    auto* view = lobby->equipmentViewContainer->GetComponent<EquipmentViewContainer>();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        MainMenuTab tab;
+        engine::Node* point;
+        const char* clip;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {MainMenuTab::Rifle, view->rifleViewModelPoint.get(), "Rifle_ModelPointsAnimation", "rifle_"},
+        {MainMenuTab::Bullet, view->bulletViewModelPoint.get(), "Bullet_ModelPointsAnimation", "bullet_"},
+        {MainMenuTab::Gear, view->gearViewModelPoint.get(), "Gear_ModelPointsAnimation", "gear_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        view->SelectMainTab(c.tab);
+        view->OnSelectedSubTab(view->subTabButtons->Find("Owned"));
+        Frame();
+        engine::Node* model = view->nowModelInView.get();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->parent(), c.point);
+        EXPECT_EQ(model->name().rfind(c.prefix, 0), 0u) << model->name();
+        auto* points = c.point->GetComponent<engine::Animation>();
+        ASSERT_NE(points, nullptr);
+        EXPECT_TRUE(points->IsPlaying(c.clip));
+        for (const Case& other : cases) {
+            if (other.point != c.point) {
+                EXPECT_FALSE(other.point->activeSelf()) << "one model at a time";
+            }
+        }
+        if (c.tab == MainMenuTab::Gear) {
+            auto* own = model->GetComponent<engine::Animation>();
+            ASSERT_NE(own, nullptr);
+            EXPECT_TRUE(own->IsPlaying("Store"));
+        }
+    }
+    // The earlier models were destroyed.
+    EXPECT_TRUE(view->rifleViewModelPoint->children().empty());
+    EXPECT_TRUE(view->bulletViewModelPoint->children().empty());
 }
 
 TEST_F(ShopFlow, TheMatchOpensTheEquipmentViewOnTheTabItAsksFor) {
