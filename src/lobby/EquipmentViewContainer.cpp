@@ -773,6 +773,11 @@ void EquipmentViewContainer::OnOpenAbilityInfoPopup() {
     lobby_ui::ReplayTweens(abilityHelpInfoPopup.get(), true);
 }
 
+bool EquipmentViewContainer::AbilityInfoShown() const {
+    engine::Node* popup = abilityHelpInfoPopup.get();
+    return popup != nullptr && popup->activeInHierarchy();
+}
+
 void EquipmentViewContainer::OnCloseAbilityInfoPopup() {
     SetActive(abilityHelpInfoPopup.get(), false);
 }

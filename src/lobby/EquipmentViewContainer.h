@@ -115,6 +115,9 @@ class EquipmentViewContainer : public engine::Component {
     // The popup setting: close button, guard and balances shown; `function` runs on `listener` on close.
     void ShowAsPopup(engine::Node* listener, const std::string& function);
 
+    // Whether the ability explanation is open (the back key closes it first).
+    bool AbilityInfoShown() const;
+
     // The selected item's record (null when none is selected).
     const ItemData* SelectedItem() const;
     int SelectedIndex() const;

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "lobby/ChargeShopContainer.h"
+#include "lobby/EquipmentViewContainer.h"
 #include "lobby/LoadingTopPanel.h"
 #include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/LobbySeams.h"
@@ -819,6 +820,14 @@ void MainLobbyController::OnBackKey() {
         back();
         settings->OnClickCloseSetting();
         return;
+    }
+    if (engine::Node* view = equipmentViewContainer.get(); view != nullptr && view->activeInHierarchy()) {
+        if (auto* equipment = view->GetComponent<EquipmentViewContainer>();
+            equipment && equipment->AbilityInfoShown()) {
+            back();
+            equipment->OnCloseAbilityInfoPopup();
+            return;
+        }
     }
     if (ChargeShopContainer* shop = chargeShopContainer.get(); shop != nullptr && shop->IsOpen()) {
         back();

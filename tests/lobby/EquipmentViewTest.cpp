@@ -281,6 +281,22 @@ TEST_F(EquipmentView, ThePopupSettingShowsItsBalancesAndCallsBackOnClose) {
     EXPECT_EQ(lobby->equipmentViewContainer.get(), nullptr) << "the popup is destroyed";
 }
 
+TEST_F(EquipmentView, TheBackKeyClosesTheAbilityInfoThenTheShopBeforeAskingToQuit) {
+    EquipmentViewContainer* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->OnOpenAbilityInfoPopup();
+    ASSERT_TRUE(view->AbilityInfoShown());
+    lobby->OnBackKey();
+    EXPECT_FALSE(view->AbilityInfoShown());
+    EXPECT_EQ(OpenPopups(), 0);
+    ASSERT_TRUE(lobby->OpenChargeShop(ShopData::ChargeType::_Gold));
+    lobby->OnBackKey();
+    EXPECT_FALSE(lobby->chargeShopContainer->IsOpen());
+    EXPECT_EQ(OpenPopups(), 0);
+    lobby->OnBackKey();
+    EXPECT_EQ(OpenPopups(), 1) << "only now the quit question";
+}
+
 TEST_F(EquipmentView, NoPurchaseDuringAnOnlineBattle) {
     const RifleData& rifle = *data.GetRifleData(1);
     user.level = rifle.limitLevel;
