@@ -162,6 +162,11 @@ def player_panel():
         label("GoldLabel", "0", (190, 24), 30, GOLD, w=200, h=40, depth=5),
         sprite("CashIcon", "cash", (60, -24), 40, 40, depth=3),
         label("CashLabel", "0", (190, -24), 30, (0.6, 0.9, 1, 1), w=200, h=40, depth=5),
+        # The balances open the currency shop on their page.
+        button("_Gold", "button", "OnChargeButton", (310, 24), 44, 44, depth=4,
+               children=[sprite("Icon", "icon_plus", (0, 0), 30, 30, depth=5)]),
+        button("_Dia", "button", "OnChargeButton", (310, -24), 44, 44, depth=4,
+               children=[sprite("Icon", "icon_plus", (0, 0), 30, 30, depth=5)]),
     ])
 
 
@@ -359,7 +364,7 @@ def lobby_scene():
         stage_view(),
         time_race_view(),
         note_view("MultiView", "icon_vs", "UI_Lobby_MultiComing", "LobbyMultiViewContainer"),
-        note_view("EquipmentView", "icon_equipment", "UI_Lobby_EquipmentComing", None),
+        node("EquipmentView", (0, -20, 0), prefab="Prefabs/UI/EquipmentViewContainer"),
         setting_view(),
     ])
     cross_banner = panel("CrossPromotionBannerPanel", 50, [
@@ -372,6 +377,8 @@ def lobby_scene():
         node("Background", layer="UI", components=[
             comp("Sprite", spriteName="white", width=4000, height=4000, depth=-10, color=[0.1, 0.12, 0.2, 1])]),
         center, top, top_left, top_right, cross_top_right, bottom, cross_banner,
+        node("ChargeShop", prefab="Prefabs/UI/ChargeShopContainer"),
+        node("PackageShop", prefab="Prefabs/UI/PackageShopContainer"),
         sprite("iPhoneXPanel", "white", (0, 660), 720, 120, (0, 0, 0, 1), depth=60, active=False),
         node("LoadingTopPanel", prefab="Prefabs/UI/LoadingTopPanel"),
     ]
@@ -384,6 +391,7 @@ def lobby_scene():
         miniGameButton=G + "/BottomAnchor/MiniGameButton", lobbyViewContainer=c + "/StageView",
         timeRaceViewContainer=c + "/TimeRaceView", multiViewContainer=c + "/MultiView",
         equipmentViewContainer=c + "/EquipmentView", settingContainer=c + "/SettingView",
+        chargeShopContainer=G + "/ChargeShop", packageShopContainer=G + "/PackageShop",
         crossPromotionBannerPanel=G + "/CrossPromotionBannerPanel",
         crossPromotionBannerTexture=G + "/CrossPromotionBannerPanel/Banner",
         userLevelLabel=G + "/TopAnchor/PlayerPanel/LevelLabel", userExpLabel=G + "/TopAnchor/PlayerPanel/ExpLabel",

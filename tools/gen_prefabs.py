@@ -168,7 +168,13 @@ def arm_model(rec):
         solid("Sleeve", "cylinder", sleeve, (0.0, -0.1, -0.2), (80, 0, 0), (0.06, 0.16, 0.06)),
         solid("Glove", "sphere", glove_colors[n % 8], (0.0, -0.08, 0.0), None, (0.08, 0.07, 0.1)),
     ]
-    return node(rec["prefab"], components=[reload_clip(0.5)], children=parts)
+    animation = reload_clip(0.5)
+    # Shown in the equipment view: the glove opens and closes as if tried on.
+    animation["clips"].append({"name": "Store", "length": 2.0, "wrap": "loop", "tracks": [{
+        "ease": "easeInOutSine",
+        "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [-12, 0, 8]},
+                     {"time": 2.0, "value": [0, 0, 0]}]}]})
+    return node(rec["prefab"], components=[animation], children=parts)
 
 
 def bullet_model(rec):

@@ -1,6 +1,7 @@
 #include "app/Demo.h"
 #include "app/BootAutoplay.h"
 #include "app/LobbyAutoplay.h"
+#include "app/ShopAutoplay.h"
 #include "app/StagesAutoplay.h"
 
 #include "app/DataFolder.h"
@@ -189,6 +190,7 @@ int RunDemo(const Options& options) {
     if (options.autoplay == "stages") return PlayStages(options);
     if (options.autoplay == "boot") return RunBootAutoplay(options);
     if (options.autoplay == "lobby") return PlayLobby(options);
+    if (options.autoplay == "shop") return PlayShop(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -1,6 +1,7 @@
 #include "app/LobbyAutoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,9 +11,11 @@
 #include "core/EnumNames.h"
 #include "data/GameDataBase.h"
 #include "engine/Engine.h"
+#include "lobby/EquipmentViewContainer.h"
 #include "lobby/LobbyStageViewContainer.h"
 #include "lobby/LobbyTimeRaceViewContainer.h"
 #include "lobby/MainLobbyController.h"
+#include "lobby/PackageShopContainer.h"
 #include "lobby/PopupDialogController.h"
 #include "lobby/SettingContainer.h"
 #include "lobby/StagePointContainer.h"
@@ -254,6 +257,28 @@ bool PoseLobbyView(engine::Engine& engine, const std::vector<std::string>& args)
     if (what == "settings") {
         lobby->OnClickSetting();
         return true;
+    }
+    if (what.rfind("equipment-", 0) == 0) {
+        tab("Equipment");
+        auto* view = lobby->equipmentViewContainer
+                         ? lobby->equipmentViewContainer->GetComponent<EquipmentViewContainer>()
+                         : nullptr;
+        const std::string name = what.substr(std::string("equipment-").size());
+        for (MainMenuTab t :
+             {MainMenuTab::Rifle, MainMenuTab::Bullet, MainMenuTab::Gear, MainMenuTab::HelpItem}) {
+            std::string lower(EnumName(t));
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (view != nullptr && lower == name) {
+                view->SelectMainTab(t);
+                return true;
+            }
+        }
+    }
+    if (what == "chargeshop") return lobby->OpenChargeShop(ShopData::ChargeType::_Dia);
+    if (what == "packageshop" && lobby->packageShopContainer) {
+        lobby->packageShopContainer->SetPackageShop();
+        return lobby->packageShopContainer->IsOpen();
     }
     std::fprintf(stderr, "riflerange: no lobby view is named %s\n", what.c_str());
     return false;

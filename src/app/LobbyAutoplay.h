@@ -17,7 +17,8 @@ int PlayLobby(const Options& options);
 
 // `--autoplay lobby view WHAT [LANGUAGE]` with `--screenshot`: before the lobby loads, the language to show;
 // once it runs, opens WHAT: "map" (the first page), "page" (a later page), "popup" (a stage's information),
-// "timerace" or "settings". False (with the reason printed) for anything else.
+// "timerace", "settings", "equipment-rifle" (-bullet, -gear, -helpitem), "chargeshop" or "packageshop".
+// False (with the reason printed) for anything else.
 bool PrepareLobbyView(const std::vector<std::string>& args);
 bool PoseLobbyView(engine::Engine& engine, const std::vector<std::string>& args);
 

@@ -14,6 +14,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "lobby/ChargeShopContainer.h"
+#include "lobby/EquipmentViewContainer.h"
 #include "lobby/LoadingTopPanel.h"
 #include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/LobbySeams.h"
@@ -21,6 +23,7 @@
 #include "lobby/LobbyTimeRaceViewContainer.h"
 #include "lobby/LobbyUi.h"
 #include "lobby/MoveOpenMenuManager.h"
+#include "lobby/PackageShopContainer.h"
 #include "lobby/PopupDialogController.h"
 #include "lobby/SettingContainer.h"
 #include "lobby/UiInputLock.h"
@@ -76,6 +79,8 @@ void MainLobbyController::Reflect(engine::TypeBuilder<MainLobbyController>& t) {
         .Field("multiViewContainer", &MainLobbyController::multiViewContainer)
         .Field("equipmentViewContainer", &MainLobbyController::equipmentViewContainer)
         .Field("settingContainer", &MainLobbyController::settingContainer)
+        .Field("chargeShopContainer", &MainLobbyController::chargeShopContainer)
+        .Field("packageShopContainer", &MainLobbyController::packageShopContainer)
         .Field("selectedLobbyType", &MainLobbyController::selectedLobbyType)
         .Field("crossPromotionBannerPanel", &MainLobbyController::crossPromotionBannerPanel)
         .Field("crossPromotionBannerTexture", &MainLobbyController::crossPromotionBannerTexture)
@@ -100,6 +105,7 @@ void MainLobbyController::Reflect(engine::TypeBuilder<MainLobbyController>& t) {
         .Field("socialButtons", &MainLobbyController::socialButtons);
     t.Call("SelectedMainLobbyButton", &MainLobbyController::SelectedMainLobbyButton)
         .Call("OnClickSetting", &MainLobbyController::OnClickSetting)
+        .Call<MainLobbyController, engine::Node*>("OnChargeButton", &MainLobbyController::OnChargeButton)
         .Call("ShowRewardedVideoAd", &MainLobbyController::ShowRewardedVideoAd)
         .Call("OnStartMiniGame", &MainLobbyController::OnStartMiniGame)
         .Call("OnShowLeaderboard", &MainLobbyController::OnShowLeaderboard)
@@ -151,6 +157,8 @@ void MainLobbyController::Awake() {
     if (multiViewContainer) SetActive(multiViewContainer->node(), false);
     SetActive(equipmentViewContainer.get(), false);
     if (settingContainer) SetActive(settingContainer->node(), false);
+    if (chargeShopContainer) SetActive(chargeShopContainer->node(), false);
+    if (packageShopContainer) SetActive(packageShopContainer->node(), false);
     _instance = engine::Ref<MainLobbyController>(this);
     isRewardAdsSuccess = false;
     rewardVideoPrice = 0;
@@ -265,6 +273,9 @@ void MainLobbyController::Start() {
     isPossibleShowRewardVideo = false;
 
     session->gamePlayMode = GamePlayMode::Size;
+    // Drawn before the first visit is marked over, so a new install never meets the package shop at once.
+    if (PackageShopContainer* packages = packageShopContainer.get())
+        packages->PackageShopInitialize(engine.random().Range(1, 100));
     if (Prefs::GetBoolean(PrefsKeys::isFirstPlay, true)) Prefs::SetBoolean(PrefsKeys::isFirstPlay, false);
 
     // Game-services buttons only where a sign-in exists to serve them.
@@ -647,6 +658,18 @@ void MainLobbyController::OnClickSetting() {
     if (SettingContainer* settings = settingContainer.get()) settings->Initialize(loadingTopPanel.get());
 }
 
+void MainLobbyController::OnChargeButton(engine::Node* button) {
+    if (button == nullptr) return;
+    if (auto type = TryParseEnum<ShopData::ChargeType>(button->name())) OpenChargeShop(*type);
+}
+
+bool MainLobbyController::OpenChargeShop(ShopData::ChargeType type) {
+    ChargeShopContainer* shop = chargeShopContainer.get();
+    if (shop == nullptr) return false;
+    shop->SetShopData(type, node(), "UpdateUserInfo", false);
+    return true;
+}
+
 void MainLobbyController::OnShowLeaderboard() {
     if (!LobbySeams::IsNetworkReachable()) {
         ShowNoNetwork();
@@ -796,6 +819,25 @@ void MainLobbyController::OnBackKey() {
     if (settings != nullptr && settings->IsShown()) {
         back();
         settings->OnClickCloseSetting();
+        return;
+    }
+    if (engine::Node* view = equipmentViewContainer.get(); view != nullptr && view->activeInHierarchy()) {
+        if (auto* equipment = view->GetComponent<EquipmentViewContainer>();
+            equipment && equipment->AbilityInfoShown()) {
+            back();
+            equipment->OnCloseAbilityInfoPopup();
+            return;
+        }
+    }
+    if (ChargeShopContainer* shop = chargeShopContainer.get(); shop != nullptr && shop->IsOpen()) {
+        back();
+        shop->OnClose();
+        return;
+    }
+    if (PackageShopContainer* packages = packageShopContainer.get();
+        packages != nullptr && packages->IsOpen()) {
+        back();
+        packages->OnClose();
         return;
     }
     LobbyStageViewContainer* stages = lobbyViewContainer.get();

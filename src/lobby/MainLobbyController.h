@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "data/ShopData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/TypeRegistry.h"
@@ -25,6 +26,8 @@ class LobbyTimeRaceViewContainer;
 class LobbyMultiViewContainer;
 class SettingContainer;
 class LoadingTopPanel;
+class ChargeShopContainer;
+class PackageShopContainer;
 
 // The controller of the lobby scene "1_Lobby": switches the tab views, keeps the player panel current,
 // grants the free-gold video, builds the stage for the chosen mode and loads its map, and routes the back
@@ -44,6 +47,8 @@ class MainLobbyController : public engine::Component {
     engine::Ref<LobbyTimeRaceViewContainer> timeRaceViewContainer;
     engine::Ref<LobbyMultiViewContainer> multiViewContainer;
     engine::Ref<engine::Node> equipmentViewContainer;
+    engine::Ref<ChargeShopContainer> chargeShopContainer;
+    engine::Ref<PackageShopContainer> packageShopContainer;
     engine::Ref<SettingContainer> settingContainer;
     SelectedLobbyType selectedLobbyType = SelectedLobbyType::Size;
     engine::Ref<engine::Node> crossPromotionBannerPanel;
@@ -84,6 +89,10 @@ class MainLobbyController : public engine::Component {
     // Buttons.
     void SelectedMainLobbyButton(engine::Node* button);
     void OnClickSetting();
+    // The currency buttons of the player panel: the button's name is the page ("_Dia", "_Gold").
+    void OnChargeButton(engine::Node* button);
+    // Opens the lobby's currency shop on a page; false when this lobby has none.
+    bool OpenChargeShop(ShopData::ChargeType type);
     void ShowRewardedVideoAd();
     void OnStartMiniGame();
     void OnShowLeaderboard();

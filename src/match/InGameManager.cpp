@@ -2113,7 +2113,8 @@ void InGameManager::OnViewBuyHelpItem() {
     if (IsTutorialStage()) return;
     // The equipment view sells the items; when it cannot open here the dialog just closes.
     CloseEquipmentView();
-    equipmentView_ = MatchSeams::OpenEquipmentView(uiPopupCenterPanel.get(), node(), "OnCloseChangeItem");
+    equipmentView_ = MatchSeams::OpenEquipmentView(uiPopupCenterPanel.get(), node(), "OnCloseChangeItem",
+                                                   MainMenuTab::HelpItem);
     if (Node* view = equipmentView_.get()) {
         view->SetLocalScale(glm::vec3(0.935f, 0.935f, 1.0f));
         equipmentViewClose_ = "OnCloseChangeItem";

@@ -2,20 +2,27 @@
 
 #include "audio/AudioComponents.h"
 #include "boot/BootComponents.h"
+#include "boot/InappListener.h"
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "data/DataComponents.h"
+#include "data/GameDataBase.h"
+#include "engine/Engine.h"
 #include "engine/EngineComponents.h"
+#include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
+#include "lobby/ChargeShopContainer.h"
+#include "lobby/EquipmentViewContainer.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/PackageShopContainer.h"
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
 #include "match/MatchSeams.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
-#include "match/ServiceLinks.h"
 #include "match/ScoreGageContainer.h"
+#include "match/ServiceLinks.h"
 #include "match/SingleModeTopInfoContainer.h"
 #include "match/StageControllerBase.h"
 #include "match/StageInfoTopInfoContainer.h"
@@ -32,6 +39,63 @@
 #include "ui/UiComponents.h"
 
 namespace rr {
+namespace {
+
+// The equipment view and the currency shop of the lobby module, as the match opens them.
+void InstallShopScreens(MatchSeams& seams) {
+    seams.openEquipmentView = [](engine::Node* parent, engine::Node* listener,
+                                 const std::string& function) -> engine::Node* {
+        engine::Engine& engine = engine::Engine::Current();
+        const engine::Node* view = engine.resources().LoadPrefab("Prefabs/UI/EquipmentViewContainer");
+        if (view == nullptr) return nullptr;
+        engine::Node* copy = engine.Instantiate(*view, parent);
+        if (auto* equipment = copy->GetComponent<EquipmentViewContainer>()) {
+            equipment->ShowAsPopup(listener, function);
+            equipment->ResetMenu();
+        }
+        return copy;
+    };
+    seams.openEquipmentTab = [](engine::Node* view, MainMenuTab tab) {
+        if (auto* equipment = view != nullptr ? view->GetComponent<EquipmentViewContainer>() : nullptr)
+            equipment->SelectMainTab(tab);
+    };
+    seams.openChargeShop = [](engine::Node* parent) -> engine::Node* {
+        ChargeShopContainer* shop =
+            ChargeShopContainer::CreatePopup(parent, ShopData::ChargeType::_Dia, nullptr, "");
+        return shop != nullptr ? shop->node() : nullptr;
+    };
+}
+
+// The store's report reaches whichever shop is open: a package to the package shop, a dia pack to the
+// currency shop.
+void ReportToOpenShop(const std::string& productId, InappListener::Outcome outcome) {
+    if (!engine::Engine::HasCurrent()) return;
+    engine::Engine& engine = engine::Engine::Current();
+    const bool package = GameDataBase::GetInstance()->GetPackageDataByItemID(productId) != nullptr;
+    auto report = [outcome](auto* shop) {
+        if (shop == nullptr) return;
+        switch (outcome) {
+            case InappListener::Outcome::Granted:
+                shop->SuccessPurchase();
+                break;
+            case InappListener::Outcome::Failed:
+                shop->FailPurchase();
+                break;
+            case InappListener::Outcome::Cancelled:
+                shop->CancelPurchase();
+                break;
+        }
+    };
+    if (package) {
+        auto* shop = engine.FindObjectOfType<PackageShopContainer>();
+        report(shop != nullptr && shop->IsOpen() ? shop : nullptr);
+        return;
+    }
+    auto* shop = engine.FindObjectOfType<ChargeShopContainer>();
+    report(shop != nullptr && shop->IsOpen() ? shop : nullptr);
+}
+
+}  // namespace
 
 void RegisterMatchComponents() {
     engine::RegisterComponent<StageControllerBase>("StageControllerBase");
@@ -63,6 +127,9 @@ void RegisterGameComponents() {
     RegisterBootComponents();
     InstallServiceLinks();
     InstallOnlineSeams();
+    // The shops and the equipment view fill every engine's seams from here on.
+    InstallShopScreens(MatchSeams::Installed());
+    InappListener::Shop() = ReportToOpenShop;
 }
 
 void InstallOnlineSeams() {

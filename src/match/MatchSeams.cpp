@@ -22,8 +22,13 @@ MatchSeams& MatchSeams::Installed() {
 }
 
 engine::Node* MatchSeams::OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,
-                                            const std::string& closeFunction) {
-    if (auto& open = Get().openEquipmentView) return open(parent, closeListener, closeFunction);
+                                            const std::string& closeFunction, MainMenuTab tab) {
+    if (auto& open = Get().openEquipmentView) {
+        engine::Node* view = open(parent, closeListener, closeFunction);
+        if (view != nullptr && tab != MainMenuTab::Rifle && Get().openEquipmentTab)
+            Get().openEquipmentTab(view, tab);
+        return view;
+    }
     engine::Log::Info("MatchSeams: the equipment view is not available in this build");
     return nullptr;
 }

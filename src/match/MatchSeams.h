@@ -20,6 +20,9 @@ struct MatchSeams {
     std::function<engine::Node*(engine::Node* parent, engine::Node* closeListener,
                                 const std::string& closeFunction)>
         openEquipmentView;
+    // Turns an open equipment view to a main tab (the match opens the help items). Empty: the view stays on
+    // its default tab.
+    std::function<void(engine::Node* view, MainMenuTab tab)> openEquipmentTab;
     // Opens the currency shop under `parent` on its dia page. Returns the shop's node. Empty: logs, null.
     std::function<engine::Node*(engine::Node* parent)> openChargeShop;
     // Whether the player is signed in to game services. Empty: not signed in.
@@ -43,7 +46,8 @@ struct MatchSeams {
 
     // The calls the match makes, each with its fallback.
     static engine::Node* OpenEquipmentView(engine::Node* parent, engine::Node* closeListener,
-                                           const std::string& closeFunction);
+                                           const std::string& closeFunction,
+                                           MainMenuTab tab = MainMenuTab::Rifle);
     static engine::Node* OpenChargeShop(engine::Node* parent);
     // Whether those two screens exist in this build (buttons that open them are offered only then).
     static bool HasEquipmentView();

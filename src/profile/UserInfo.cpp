@@ -331,6 +331,11 @@ void UserInfo::rifleRepair(const RifleData& rifleData, BuyType buyType, int pric
         engine::Log::Error("rifleRepair: rifle index out of range : " + std::to_string(rifleData.index));
         return;
     }
+    // A rifle that never wears has nothing to repair; its -1 would read as "not owned".
+    if (rifleData.durability < 0 || price < 0) {
+        engine::Log::Warning("rifleRepair: rifle " + std::to_string(rifleData.index) + " is not repaired");
+        return;
+    }
     riffleDurability[rifleData.index] = rifleData.durability;
     if (buyType == BuyType::Dia)
         cash = AddClamped(cash, -static_cast<std::int64_t>(price), INT32_MIN);

@@ -17,10 +17,11 @@
 #include "engine/Audio.h"
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
+#include "lobby/EquipmentViewContainer.h"
 #include "lobby/LobbyComponents.h"
-#include "lobby/PopupDialogController.h"
 #include "lobby/LobbyStageViewContainer.h"
 #include "lobby/MainLobbyController.h"
+#include "lobby/PopupDialogController.h"
 #include "lobby/StagePointContainer.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
@@ -31,6 +32,7 @@
 #include "profile/Prefs.h"
 #include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
+#include "shooting/PlayerManager.h"
 #include "shooting/ShootingComponents.h"
 #include "shooting/ShootingRules.h"
 #include "support/EngineTest.h"
@@ -395,12 +397,36 @@ TEST_F(RealStage, EveryResultButtonIsLaidOutOnItsOwnAndTappingItDoesWhatItsIconS
     }
 }
 
+TEST_F(RealStage, TheHelpItemDialogOpensTheEquipmentViewOnItsHelpItems) {
+    ASSERT_TRUE(Load(2));
+    InGameManager* match = Common::InGmaeManager.get();
+    ASSERT_TRUE(platform.RunUntil([&] { return match->isGameStart; }, 60 * 20));
+    platform.Frame();
+    // The game's own equipment view is installed: the change-weapon button is offered.
+    EXPECT_TRUE(match->changeWeaponButton->activeInHierarchy());
+    match->OnViewBuyHelpItem();
+    platform.Frame();
+    EXPECT_TRUE(match->IsEquipmentViewOpen());
+    auto* view = engine.FindObjectOfType<EquipmentViewContainer>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->currentMainTab, MainMenuTab::HelpItem);
+    EXPECT_TRUE(view->closeButton->activeInHierarchy());
+    // Closing it tells the match, which lets go of it.
+    view->OnClose();
+    platform.Frame();
+    EXPECT_EQ(engine.FindObjectOfType<EquipmentViewContainer>(), nullptr);
+    EXPECT_FALSE(match->IsEquipmentViewOpen());
+}
+
 TEST_F(RealStage, ButtonsWithoutTheirViewAreHiddenOrDisabled) {
+    // A build without the equipment view and the shop.
+    MatchSeams::Get().openEquipmentView = nullptr;
+    MatchSeams::Get().openChargeShop = nullptr;
     ASSERT_TRUE(Load(1));
     InGameManager* match = Common::InGmaeManager.get();
     ASSERT_TRUE(platform.RunUntil([&] { return match->isGameStart; }, 60 * 20));
     platform.Frame();
-    // No equipment view in this build: no change-weapon button.
+    // No equipment view: no change-weapon button.
     EXPECT_FALSE(match->changeWeaponButton->activeInHierarchy());
     EXPECT_TRUE(match->disableWindUseItemButton->activeInHierarchy());
 
