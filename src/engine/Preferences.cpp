@@ -20,6 +20,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/AtomicFile.h"
 #include "engine/JsonGuard.h"
 #include "engine/Log.h"
 
@@ -36,46 +37,6 @@ std::string TimeStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes to a temporary file beside the target, flushes it to disk and renames it over the target.
-bool AtomicReplace(const std::filesystem::path& file, const std::string& data, std::string& error) {
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return error = std::strerror(errno), false;
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
-    ::close(fd);
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // A file size limit would otherwise kill the game with SIGXFSZ in the middle of a save; ignored, the write
@@ -268,7 +229,8 @@ bool Preferences::Save() {
     std::error_code dirError;
     if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), dirError);
     std::string error;
-    if (!AtomicReplace(file_, document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), error))
+    if (!ReplaceFileAtomically(file_, document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace),
+                               error))
         return Fail(error);
     lastSaveError_.clear();
     dirty_ = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/AtomicFile.h"
 #include "engine/Paths.h"
 
 namespace rr::platform {
@@ -29,35 +30,10 @@ bool WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> byt
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) return error = "cannot make " + file.parent_path().string() + ": " + ec.message(), false;
-    fs::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return error = "cannot write " + temp.string() + ": " + std::strerror(errno), false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        error = "cannot replace " + file.string() + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
+    std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!engine::ReplaceFileAtomically(file, data, error)) {
+        error = "cannot write " + file.string() + ": " + error;
         return false;
-    }
-    int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -11,51 +11,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace rr::platform {
-namespace {
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReplaceAtomically(const std::filesystem::path& file, const std::string& data, std::string& error) {
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (!ok) error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        error = "cannot replace " + file.string() + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ReceiptStore::ReceiptStore(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -119,7 +79,8 @@ bool ReceiptStore::Save() {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (!ReplaceAtomically(file_, document.dump(1) + "\n", error)) {
+    if (!engine::ReplaceFileAtomically(file_, document.dump(1) + "\n", error)) {
+        error = "cannot write " + file_.string() + ": " + error;
         lastError_ = error;
         engine::Log::Error("Receipts: " + error);
         return false;
