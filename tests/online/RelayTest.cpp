@@ -289,6 +289,12 @@ struct RawPeer {
         event.type = ENET_EVENT_TYPE_NONE;
         return event;
     }
+    // Services the host, throwing away whatever arrived.
+    void Drain() {
+        ENetEvent event{};
+        for (int i = 0; i < 100 && enet_host_service(host, &event, 0) > 0; ++i)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
     void Send(std::uint8_t channel, const std::string& bytes) {
         enet_peer_send(peer, channel,
                        enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
@@ -334,3 +340,37 @@ TEST_F(Relay, AnOversizedRoomMessageIsRefusedAndNeverRelayed) {
 }
 
 }  // namespace
+
+TEST_F(Relay, MalformedControlMessagesAreIgnoredAndTheRelayCarriesOn) {
+    RawPeer raw(server.relayPort(), rr::relay::kProtocolVersion);
+    ASSERT_EQ(raw.Next(5000).type, ENET_EVENT_TYPE_CONNECT);
+    const std::string bad[] = {
+        "",
+        "not json",
+        "[]",
+        R"({"op":7})",
+        R"({"op":"search"})",
+        R"({"op":"search","channel":"103"})",
+        R"({"op":"search","channel":102})",
+        R"({"op":"search","channel":108})",
+        R"({"op":"search","channel":18446744073709551615})",
+        R"({"op":"search","channel":103,"room":"bad code!"})",
+        R"({"op":"result","won":"yes"})",
+        R"({"op":"jump"})",
+        std::string(rr::relay::kMaxControlBytes + 1, ' '),
+    };
+    for (const auto& text : bad)
+        raw.Send(rr::relay::kControlChannel, text);
+    raw.Send(rr::relay::kControlChannel, R"({"op":"search","channel":103,"name":5,"country":"K|R"})");
+    Client& a = NewClient("Ann");
+    a.Search(103);
+    ASSERT_TRUE(PumpUntil([&] {
+        raw.Drain();
+        return !a.matches.empty();
+    }));
+    // A name or country of the wrong shape reaches the rival as nothing, not as whatever was sent.
+    EXPECT_EQ(a.matches[0].rival.playerId, "");
+    EXPECT_EQ(a.matches[0].rival.countryCode, "");
+    EXPECT_NE(server.Output().find("room r1 opened"), std::string::npos)
+        << "none of the bad searches was queued";
+}
