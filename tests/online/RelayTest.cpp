@@ -374,3 +374,13 @@ TEST_F(Relay, MalformedControlMessagesAreIgnoredAndTheRelayCarriesOn) {
     EXPECT_NE(server.Output().find("room r1 opened"), std::string::npos)
         << "none of the bad searches was queued";
 }
+
+TEST_F(Relay, AServerThatStopsSaysGoodbyeAndBothRoomsEndAtOnce) {
+    Client& a = NewClient("Ann");
+    Client& b = NewClient("Bob");
+    Pair(a, b);
+    server.Stop(SIGTERM);
+    // Well inside the peer timeout: the goodbye arrives, nobody waits for silence.
+    ASSERT_TRUE(PumpUntil([&] { return a.leftRoom > 0 && b.leftRoom > 0; }, 2));
+    EXPECT_TRUE(a.peerLeft.empty() && b.peerLeft.empty());
+}
