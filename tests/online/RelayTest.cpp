@@ -384,3 +384,74 @@ TEST_F(Relay, AServerThatStopsSaysGoodbyeAndBothRoomsEndAtOnce) {
     ASSERT_TRUE(PumpUntil([&] { return a.leftRoom > 0 && b.leftRoom > 0; }, 2));
     EXPECT_TRUE(a.peerLeft.empty() && b.peerLeft.empty());
 }
+
+// A relay that says whatever the test tells it, to see what the game's room layer accepts from a server.
+struct FakeRelay {
+    FakeRelay() {
+        enet_initialize();
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = 0;
+        host = enet_host_create(&address, 4, rr::relay::kChannelCount, 0, 0);
+        ENetAddress bound{};
+        enet_socket_get_address(host->socket, &bound);
+        port = bound.port;
+    }
+    ~FakeRelay() {
+        enet_host_destroy(host);
+        enet_deinitialize();
+    }
+    void Service() {
+        ENetEvent event{};
+        for (int i = 0; i < 100 && enet_host_service(host, &event, 0) > 0; ++i) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) peer = event.peer;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    }
+    void Say(const std::string& text) {
+        enet_peer_send(peer, rr::relay::kControlChannel,
+                       enet_packet_create(text.data(), text.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+    }
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    int port = 0;
+};
+
+TEST(RoomLayer, WhatAServerSaysIsCheckedBeforeAnyEventIsRaised) {
+    FakeRelay relay;
+    Client game(relay.port, "Ann");
+    auto pump = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 400; ++i) {
+            relay.Service();
+            game.room.Service();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    game.Search(103);
+    ASSERT_TRUE(pump([&] { return relay.peer != nullptr && game.room.connected(); }));
+
+    // Out of place or malformed: nothing happens.
+    relay.Say(R"({"op":"left","code":57})");                                         // no leave was asked
+    relay.Say(R"({"op":"rival_left","code":55})");                                   // not in a room
+    relay.Say(R"({"op":"cancelled"})");                                              // no cancel was asked
+    relay.Say(R"({"op":"matched","room":"r1","first":"yes","rival":{"id":"p2"}})");  // first is no bool
+    relay.Say("not json");
+    // Then a real match, with a name far too long and a rival_left with an unknown code.
+    const std::string longName(200, 'N');
+    relay.Say(R"({"op":"matched","room":"r1","first":false,"rival":{"id":"p2","name":")" + longName +
+              R"(","country":7}})");
+    relay.Say(R"({"op":"rival_left","code":99})");
+    ASSERT_TRUE(pump([&] { return !game.peerLeft.empty(); }));
+    for (int i = 0; i < 20; ++i)
+        game.room.Service();
+    EXPECT_EQ(game.leftRoom, 0);
+    EXPECT_TRUE(game.cancelAnswers.empty());
+    ASSERT_EQ(game.matches.size(), 1u);
+    EXPECT_FALSE(game.matches[0].isFirstPlayer);
+    EXPECT_EQ(game.matches[0].rival.playerId.size(), rr::relay::kMaxNameLength);
+    EXPECT_EQ(game.matches[0].rival.countryCode, "");
+    EXPECT_EQ(game.peerLeft, std::vector<int>{rr::relay::kEnemyLeft});
+}
