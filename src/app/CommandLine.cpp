@@ -36,6 +36,7 @@ std::string Usage() {
            "  --replace-newer         let --cloud-backup replace another installation's newer copy\n"
            "  --server URL            use our server (http://host:port, or https:// with --server-ca FILE)\n"
            "  --server-ca FILE        certificate to trust for an https server\n"
+           "  --relay HOST:PORT       the duel relay (default: --server's host and port, over udp)\n"
            "  --cloud-dir DIR         the local backup folder (default: riflerange-cloud beside the data "
            "folder)\n"
            "  --help                  this text\n";
@@ -79,6 +80,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             options.replaceNewer = true;
         } else if (arg == "--server") {
             if (!needValue(i, options.server)) return false;
+        } else if (arg == "--relay") {
+            if (!needValue(i, options.relay)) return false;
         } else if (arg == "--server-ca") {
             if (!needValue(i, options.serverCa)) return false;
         } else if (arg == "--cloud-dir") {

@@ -24,6 +24,7 @@ struct Options {
     bool replaceNewer = false;
     std::string server;
     std::string serverCa;
+    std::string relay;  // the duel relay's host:port when it is not at --server's host and port
     std::string cloudDir;
 };
 

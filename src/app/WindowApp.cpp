@@ -9,6 +9,7 @@
 #include "app/DataFolder.h"
 #include "app/Demo.h"
 #include "app/LobbyAutoplay.h"
+#include "app/RoomServer.h"
 #include "core/Common.h"
 #include "engine/Engine.h"
 #include "match/AimBot.h"
@@ -94,6 +95,10 @@ int RunWindow(const Options& options) {
     platform::SdlWindow::Options windowOptions;
     windowOptions.visible = !offscreen;
     std::string error;
+    if (!InstallRoomService(options, error)) {
+        std::fprintf(stderr, "riflerange: %s\n", error.c_str());
+        return 2;
+    }
     if (!window.Open(windowOptions, error)) {
         std::fprintf(stderr, "riflerange: %s\n", error.c_str());
         return 1;

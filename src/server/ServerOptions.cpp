@@ -8,6 +8,10 @@ namespace rr::server {
 std::string ServerUsage() {
     return "usage: riflerange-server [options]\n"
            "  --port N        listen on port N (default 8080; 0 picks a free port, printed at start)\n"
+           "  --relay-port N  run the duel relay on udp port N (default: the same number as --port; 0 picks "
+           "a\n"
+           "                  free port, printed at start)\n"
+           "  --no-relay      no duel relay, only the HTTP API\n"
            "  --bind ADDRESS  listen on this address (default 127.0.0.1)\n"
            "  --data-dir DIR  keep the database in DIR (default ./riflerange-server-data)\n"
            "  --cert FILE     serve https with this certificate (PEM) ...\n"
@@ -33,6 +37,15 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
             if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535)
                 return error = "--port needs a number from 0 to 65535, not " + text, false;
             options.port = static_cast<int>(port);
+        } else if (arg == "--relay-port") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            long port = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || port < 0 || port > 65535)
+                return error = "--relay-port needs a number from 0 to 65535, not " + text, false;
+            options.relayPort = static_cast<int>(port);
+        } else if (arg == "--no-relay") {
+            options.relay = false;
         } else if (arg == "--bind") {
             if (!value(options.bind)) return false;
         } else if (arg == "--data-dir") {

@@ -1,13 +1,16 @@
-// riflerange-server: the game's HTTP API (accounts, saved copies, leaderboards, achievements).
+// riflerange-server: the game's HTTP API (accounts, saved copies, leaderboards, achievements) and the
+// duel relay (ENet over udp).
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "server/HttpApi.h"
+#include "server/Relay.h"
 #include "server/SaveStore.h"
 #include "server/ServerOptions.h"
 
@@ -60,9 +63,25 @@ int main(int argc, char** argv) {
                 options.bind.c_str(), port);
     std::fflush(stdout);
 
+    rr::server::Relay relay;
+    std::atomic<bool> stopRelay{false};
+    std::thread relayThread;
+    if (options.relay) {
+        // A test asking for any port gets any relay port too, not the number its HTTP port happened to get.
+        const int relayPort = options.relayPort >= 0 ? options.relayPort : options.port == 0 ? 0 : port;
+        if (!relay.Open(options.bind, relayPort, error)) {
+            std::fprintf(stderr, "riflerange-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("riflerange-server: relay on udp://%s:%d\n", options.bind.c_str(), relay.port());
+        std::fflush(stdout);
+        relayThread = std::thread([&] { relay.Run(stopRelay); });
+    }
+
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        stopRelay = true;
         server->stop();
     });
     bool ok = server->listen_after_bind();
@@ -71,5 +90,7 @@ int main(int argc, char** argv) {
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
     }
+    stopRelay = true;
+    if (relayThread.joinable()) relayThread.join();
     return ok ? 0 : 1;
 }

@@ -1,12 +1,14 @@
 #include "support/ServerProcess.h"
 
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <vector>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace rr::test {
 
@@ -15,35 +17,52 @@ ServerProcess::~ServerProcess() {
 }
 
 bool ServerProcess::Start(const std::string& binary, const std::filesystem::path& dataDir) {
-    int out[2];
-    if (pipe(out) != 0) return false;
+    std::filesystem::create_directories(dataDir);
+    logFile_ = dataDir / "server-output.log";
+    int out = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
+        dup2(out, 1);
         std::string dir = dataDir.string();
-        execl(binary.c_str(), binary.c_str(), "--port", "0", "--bind", "127.0.0.1", "--data-dir", dir.c_str(),
-              static_cast<char*>(nullptr));
+        execl(binary.c_str(), binary.c_str(), "--port", "0", "--relay-port", "0", "--bind", "127.0.0.1",
+              "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(out[1]);
-    std::string text;
+    close(out);
     const std::string mark = "listening on ";
+    const std::string relayMark = "relay on udp://127.0.0.1:";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && text.find('\n') == std::string::npos) {
-        pollfd fd{out[0], POLLIN, 0};
-        if (poll(&fd, 1, 200) <= 0) continue;
-        char buffer[256];
-        ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+    // Bounded wait for a real process: polled every 20 ms, ten seconds at most.
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = Output();
+        auto at = text.find(mark);
+        auto relayAt = text.find(relayMark);
+        if (at != std::string::npos && relayAt != std::string::npos) {
+            auto end = text.find('\n', at);
+            auto relayEnd = text.find('\n', relayAt);
+            if (end != std::string::npos && relayEnd != std::string::npos) {
+                address_ = text.substr(at + mark.size(), end - at - mark.size());
+                relayPort_ =
+                    std::stoi(text.substr(relayAt + relayMark.size(), relayEnd - relayAt - relayMark.size()));
+                return true;
+            }
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    close(out[0]);
-    auto at = text.find(mark);
-    auto end = text.find('\n');
-    if (at == std::string::npos || end == std::string::npos) return false;
-    address_ = text.substr(at + mark.size(), end - at - mark.size());
-    return true;
+    return false;
+}
+
+std::string ServerProcess::Output() const {
+    std::ifstream in(logFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void ServerProcess::Signal(int signal) {
