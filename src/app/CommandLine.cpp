@@ -18,6 +18,12 @@ std::string Usage() {
            "                          from the lobby, tap to stage N (or time race N), play it, come back\n"
            "  --autoplay lobby view map|page|popup|timerace|settings [LANGUAGE]\n"
            "                          with --screenshot: a picture of that lobby screen\n"
+           "  --autoplay duel-ai S    a duel at stake S (0-4) against the computer rival: every shot, set,\n"
+           "                          shoot-off, the winner and the gold before and after\n"
+           "  --autoplay offline-battle\n"
+           "                          two players on one device, the aim bot playing both\n"
+           "  --ai-wait SECONDS       seconds the duel tab waits for a person before the computer plays "
+           "(15)\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"
@@ -57,7 +63,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.assetsDir)) return false;
         } else if (arg == "--screenshot") {
             if (!needValue(i, options.screenshot)) return false;
-        } else if (arg == "--frames" || arg == "--seed") {
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--ai-wait") {
             if (!needValue(i, value)) return false;
             char* end = nullptr;
             long number = std::strtol(value.c_str(), &end, 10);
@@ -67,6 +73,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             }
             if (arg == "--frames")
                 options.frames = static_cast<int>(number);
+            else if (arg == "--ai-wait")
+                options.aiWaitSeconds = static_cast<int>(number);
             else
                 options.seed = static_cast<unsigned>(number);
         } else {

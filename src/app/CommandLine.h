@@ -16,6 +16,8 @@ struct Options {
     std::string screenshot;
     int frames = 0;
     unsigned seed = 1;
+    // Seconds the duel tab waits for a person before the computer rival plays; -1 keeps the game's own.
+    int aiWaitSeconds = -1;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);

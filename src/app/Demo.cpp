@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 #include "app/BootAutoplay.h"
+#include "app/DuelAutoplay.h"
 #include "app/LobbyAutoplay.h"
 #include "app/StagesAutoplay.h"
 
@@ -189,6 +190,7 @@ int RunDemo(const Options& options) {
     if (options.autoplay == "stages") return PlayStages(options);
     if (options.autoplay == "boot") return RunBootAutoplay(options);
     if (options.autoplay == "lobby") return PlayLobby(options);
+    if (options.autoplay == "duel-ai" || options.autoplay == "offline-battle") return PlayDuel(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "audio/SoundManager.h"
+#include "core/BattleInfo.h"
 #include "core/Common.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
+#include "core/MultiAIManager.h"
 #include "data/ArmData.h"
 #include "data/BulletData.h"
 #include "data/GameDataBase.h"
@@ -15,24 +17,29 @@
 #include "data/SingleModeData.h"
 #include "data/StageData.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
+#include "match/DuelRival.h"
 #include "match/MatchDisplay.h"
 #include "match/MatchExits.h"
 #include "match/MatchFlowHelpers.h"
 #include "match/MatchModeRules.h"
 #include "match/MatchSeams.h"
 #include "match/MatchUi.h"
+#include "match/MultiResultController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
+#include "match/PlayerInfoContainer.h"
 #include "match/ShotOutcome.h"
 #include "match/SingleModeTopInfoContainer.h"
 #include "match/StageControllerBase.h"
 #include "match/StageInfoTopInfoContainer.h"
 #include "match/StageResults.h"
 #include "match/StageRewardRules.h"
+#include "match/TurnBasedRules.h"
 #include "match/WindAndItems.h"
 #include "platform/services/Advertising.h"
 #include "profile/Prefs.h"
@@ -194,7 +201,12 @@ void InGameManager::Reflect(engine::TypeBuilder<InGameManager>& t) {
         .Call("OnCloseChangeItem", &InGameManager::OnCloseChangeItem)
         .Call("OnDebugButton", &InGameManager::OnDebugButton)
         .Call("OnWindMin", &InGameManager::OnWindMin)
-        .Call("OnWindMax", &InGameManager::OnWindMax);
+        .Call("OnWindMax", &InGameManager::OnWindMax)
+        .Call("OnMultiTurnTimeOut", &InGameManager::OnMultiTurnTimeOut)
+        .Call("OnEmoticonOpen", &InGameManager::OnEmoticonOpen)
+        .Call("OnSelectedEmoticon", &InGameManager::OnSelectedEmoticon)
+        .Call("OfflineBattleStopMoveTarget", &InGameManager::OfflineBattleStopMoveTarget)
+        .Call("EndMultiResultCloudSave", &InGameManager::EndMultiResultCloudSave);
 }
 
 // ---- Life cycle
@@ -871,6 +883,121 @@ void InGameManager::OnNextStage() {
 }
 void InGameManager::NextStage() {
     exits_->NextStage();
+}
+
+// ---- The duel
+// ----------------------------------------------------------------------------------------------
+
+TurnBasedRules* InGameManager::turnRules() const {
+    return dynamic_cast<TurnBasedRules*>(rules_.get());
+}
+
+PlayerManager* InGameManager::ShooterOfTurn() const {
+    if (const TurnBasedRules* duel = turnRules()) return duel->ShooterOfTurn();
+    return mainPlayer.get();
+}
+
+bool InGameManager::IsRoomConnected() const {
+    const BattleInfo* battle = BattleInfo::Instance();
+    return ShootingRules::IsOnlineMode(Mode()) && battle != nullptr && battle->isConnected;
+}
+
+bool InGameManager::IsMyTurn() const {
+    const BattleInfo* battle = BattleInfo::Instance();
+    return ShootingRules::IsTwoPlayerMode(Mode()) && battle != nullptr && battle->isMyTurn;
+}
+
+bool InGameManager::IsMultiAIStart() const {
+    const TurnBasedRules* duel = turnRules();
+    return duel != nullptr && duel->rival() != nullptr && duel->rival()->IsComputer();
+}
+
+void InGameManager::MultiAIUpdate(PlayerManager& player) {
+    const TurnBasedRules* duel = turnRules();
+    if (duel != nullptr && duel->rival() != nullptr && &player == rivalPlayer.get())
+        duel->rival()->DriveRivalShooter(player);
+}
+
+void InGameManager::OnMultiTurnTimeOut() {
+    if (TurnBasedRules* duel = turnRules()) duel->OnMultiTurnTimeOut();
+}
+
+void InGameManager::OfflineBattleStopMoveTarget() {
+    if (TurnBasedRules* duel = turnRules()) duel->OfflineBattleStopMoveTarget();
+}
+
+void InGameManager::OnEmoticonOpen() {
+    if (Node* picker = emoticonGroups.get()) {
+        picker->SetActive(!picker->activeSelf());
+        emoticonTimer = 0.0f;
+    }
+}
+
+namespace {
+
+// The emoticon a picker button stands for: its name is the index ("3"), or ends in it ("Emoticon_3").
+int EmoticonIndexOf(const Node* button) {
+    if (button == nullptr) return -1;
+    const std::string& name = button->name();
+    const std::size_t start = name.find_last_not_of("0123456789");
+    const std::string digits = start == std::string::npos ? name : name.substr(start + 1);
+    if (digits.empty() || digits.size() > 3) return -1;
+    return std::stoi(digits);
+}
+
+}  // namespace
+
+void InGameManager::OnSelectedEmoticon(Node* button) {
+    const int index = EmoticonIndexOf(button);
+    if (index < 0) {
+        engine::Log::Warning("InGameManager: an emoticon button without an index: " +
+                             (button != nullptr ? button->name() : std::string("none")));
+        return;
+    }
+    if (TurnBasedRules* duel = turnRules(); duel != nullptr && duel->rival() != nullptr)
+        duel->rival()->SendEmoticon(index);
+    if (multiTunbaseInfoTop && !multiTunbaseInfoTop->playerInfos.empty())
+        if (PlayerInfoContainer* mine = multiTunbaseInfoTop->playerInfos[0].get()) mine->SetEmoticon(index);
+    OnEmoticonOpen();
+}
+
+engine::Routine InGameManager::SetAIEmotion(int point) {
+    const bool b = engine::Random::Range(0, 2) == 1;
+    const int emoticon = point >= 10 ? (b ? 3 : 1) : (b ? 5 : 4);
+    co_await engine::WaitSeconds(2.0);
+    if (multiTunbaseInfoTop && multiTunbaseInfoTop->playerInfos.size() > 1)
+        if (PlayerInfoContainer* rival = multiTunbaseInfoTop->playerInfos[1].get())
+            rival->SetEmoticon(emoticon);
+}
+
+void InGameManager::StartMultiResultCloudSave(bool isResult) {
+    if (!MatchSeams::IsSignedIn()) return;
+    if (!isResult) {
+        MatchSeams::CloudSave(nullptr, "", false);
+        return;
+    }
+    SetLoading(true);
+    MatchSeams::CloudSave(node(), "EndMultiResultCloudSave", false);
+}
+
+void InGameManager::EndMultiResultCloudSave(std::string result) {
+    SetLoading(false);
+    PopupDialogController::Create(StringDatabase::GetString("UI_DialogTitleMessage"), result,
+                                  PopupType::MB_OK, node(), "", "");
+}
+
+MultiResultController* InGameManager::OpenMultiResult() {
+    if (MultiResultController* shown = multiResult_.get()) return shown;
+    Node* container = multiResultContainer.get();
+    const Node* panel = engine::Engine::Current().resources().LoadPrefab("Prefabs/UI/MultiResultPanel");
+    if (container == nullptr || panel == nullptr) {
+        engine::Log::Warning("InGameManager: no duel result panel (Prefabs/UI/MultiResultPanel)");
+        return nullptr;
+    }
+    container->SetActive(true);
+    Node* made = engine::Engine::Current().Instantiate(*panel, container);
+    multiResult_ = made->GetComponent<MultiResultController>();
+    return multiResult_.get();
 }
 
 }  // namespace rr

@@ -27,7 +27,9 @@ namespace rr {
 class MatchDisplay;
 class MatchExits;
 class MatchModeRules;
+class MultiResultController;
 class MultiTurnBaseTopInfoContaier;
+class TurnBasedRules;
 class ShotOutcome;
 class StageResults;
 class WindAndItems;
@@ -246,6 +248,23 @@ class InGameManager : public engine::Component, public MatchHooks {
     void OnWindMin(engine::Node* button);
     void OnWindMax(engine::Node* button);
 
+    // The duel: the turn clock, emoticons, the computer's reactions, the offline target guard, the result.
+    void OnMultiTurnTimeOut();
+    void OnEmoticonOpen();
+    void OnSelectedEmoticon(engine::Node* button);
+    engine::Routine SetAIEmotion(int point);
+    void OfflineBattleStopMoveTarget();
+    void StartMultiResultCloudSave(bool isResult);
+    void EndMultiResultCloudSave(std::string result);
+    // The result panel of a duel, made on first use inside multiResultContainer.
+    MultiResultController* OpenMultiResult();
+    // The duel's rules, or null in the single modes.
+    TurnBasedRules* turnRules() const;
+    // The shooter whose turn it is in a duel; the main player otherwise.
+    PlayerManager* ShooterOfTurn() const;
+    // The duel's result has been shown and its close button is up.
+    bool multiResultShown() const { return multiResultShown_; }
+
     // Looping cues.
     void SetHeartHeatSound(bool on);
     void SetTimeTickSound(bool on);
@@ -259,6 +278,10 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Node* GetStageObject() const override;
     void RelayLeftButtons() override;
     void SetChangeDefaltBullet(bool changed) override { isChangeDefaltBullet = changed; }
+    bool IsRoomConnected() const override;
+    bool IsMyTurn() const override;
+    bool IsMultiAIStart() const override;
+    void MultiAIUpdate(PlayerManager& player) override;
 
     // The stage object of the attempt (the instantiated template), or null.
     engine::Node* stageObject() const;
@@ -295,6 +318,8 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Ref<engine::Node> equipmentView_;
     std::string equipmentViewClose_;
     engine::Ref<engine::Node> chargeShop_;
+    engine::Ref<MultiResultController> multiResult_;
+    bool multiResultShown_ = false;
 };
 
 }  // namespace rr

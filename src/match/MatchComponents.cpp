@@ -11,6 +11,7 @@
 #include "match/DecreaseCountLabel.h"
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
+#include "match/MultiResultController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/ScoreGageContainer.h"
@@ -39,6 +40,7 @@ void RegisterMatchComponents() {
     engine::RegisterComponent<IncreaseCountLabel>("IncreaseCountLabel");
     engine::RegisterComponent<DecreaseCountLabel>("DecreaseCountLabel");
     engine::RegisterComponent<InGameManager>("InGameManager");
+    engine::RegisterComponent<MultiResultController>("MultiResultController");
     GameManager::Links().hideBannerAdvert = [] { platform::Advertising::Get().HideBanner(); };
 }
 

@@ -111,6 +111,7 @@ void MatchExits::OnExitButtonCancel() {
 void MatchExits::OnMoveLobby() {
     if (m_.isGoMainLobby) return;  // one departure is enough
     m_.isGoMainLobby = true;
+    if (m_.rules_) m_.rules_->OnLeaveMatch();
     m_.SetLoading(true);
     const GamePlayMode mode = Mode();
     const bool due =
@@ -285,7 +286,15 @@ void MatchExits::HandleBackKey() {
         m_.CloseEquipmentView();
         return;
     }
-    if (!IsSingle(Mode()) && Mode() != GamePlayMode::OfflineBattle) return;
+    // Against the computer (or a room) the back key only closes the shown result.
+    if (ShootingRules::IsOnlineMode(Mode())) {
+        if (m_.multiResultShown()) {
+            SoundManager::Instance()->PlaySFX("sys_back_button");
+            m_.OnResultConfirm();
+        }
+        return;
+    }
+    if (m_.rules_ && !m_.rules_->BackKeyAsksToExit()) return;
     if (m_.isGoMainLobby) return;
     for (Node* panel :
          {m_.stageSuccessResultGroup.get(), m_.stageFailResultGroup.get(), m_.rushResultGroup.get()}) {

@@ -38,6 +38,12 @@ class MatchModeRules {
     virtual void OnApplicationPause() = 0;
     // Whether the back key, with nothing else open, asks to leave the match.
     virtual bool BackKeyAsksToExit() const = 0;
+    // The match is being left for the lobby (a result confirmed, or the exit dialog's forfeit).
+    virtual void OnLeaveMatch() {}
+    // A shoot-off is running: arrivals count by their distance to the centre, not by points.
+    virtual bool IsShootOff() const { return false; }
+    // An arrival was scored (after its points were added).
+    virtual void AfterScored(int /*addScore*/) {}
 };
 
 }  // namespace rr

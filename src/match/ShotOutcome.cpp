@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 #include "audio/SoundManager.h"
+#include "core/BattleInfo.h"
 #include "core/Common.h"
 #include "core/Format.h"
 #include "core/GameManager.h"
@@ -77,7 +78,16 @@ void ShotOutcome::ReachedBullet(int addScore, Node* bullet, int addScoreBonus) {
         m_.beforeBonusHitBulletObj.reset();
     }
     auto* flight = bullet != nullptr ? bullet->GetComponent<BulletController>() : nullptr;
+    if (m_.rules_ && m_.rules_->IsShootOff()) {
+        ShootOffArrival(addScore, flight);
+        m_.rules_->AfterScored(addScore);
+        m_.bulletController = bullet;
+        if (m_.onBulletReached) m_.onBulletReached(addScore, addScoreBonus);
+        return;
+    }
     if (flight != nullptr && flight->isHitBulletHide) m_.beforeBonusHitBulletObj = bullet;
+    // In a duel only this device's player's own shots count toward the profile's firsts.
+    const bool ownShot = !ShootingRules::IsOnlineMode(Mode()) || m_.IsMyTurn();
 
     UserInfo* user = Common::mainUserInfo.get();
     const bool hit = addScore > 0 || addScoreBonus > 0;
@@ -120,7 +130,7 @@ void ShotOutcome::ReachedBullet(int addScore, Node* bullet, int addScoreBonus) {
         }
     } else {
         ShowPopup("Prefabs/UI/MissShotPopup", {});
-        if (user != nullptr && !user->firstMissShot) {
+        if (user != nullptr && ownShot && !user->firstMissShot) {
             user->firstMissShot = true;
             user->SaveData();
         }
@@ -153,11 +163,12 @@ void ShotOutcome::ReachedBullet(int addScore, Node* bullet, int addScoreBonus) {
     else
         m_.soundComboCount = 0;
     if (addScore >= 1) m_.AddScore(addScore);
-    if (user != nullptr && addScore >= 10 && user->firstStagePoint < 1 && !bonusHit) {
+    if (user != nullptr && ownShot && addScore >= 10 && user->firstStagePoint < 1 && !bonusHit) {
         user->firstStagePoint = addScore;
         user->SaveData();
     }
     CountCombo(addScore > 0);
+    if (m_.rules_) m_.rules_->AfterScored(addScore);
     m_.bulletController = bullet;
     if (m_.onBulletReached) m_.onBulletReached(addScore, addScoreBonus);
 }
@@ -176,6 +187,29 @@ void ShotOutcome::CountCombo(bool hit) {
         m_.RefrashComboCount(comboCount_, false);
     else
         m_.DisComboCount();
+}
+
+void ShotOutcome::ShootOffArrival(int addScore, BulletController* flight) {
+    BattleInfo* battle = BattleInfo::Instance();
+    if (battle == nullptr) return;
+    // Only the head zone's board counts: the distance is measured to its centre, the piece named "12".
+    Node* hit = flight != nullptr ? flight->beforeHitObject.get() : nullptr;
+    Node* centre = hit != nullptr && hit->parent() != nullptr ? hit->parent()->Find("12") : nullptr;
+    float distance = BattleInfo::kMissDistance;
+    if (addScore > 0 && centre != nullptr) {
+        const float length = glm::length(centre->position() - flight->hittedPosition) * 30.0f;
+        distance = std::trunc(length * 100.0f) / 100.0f;
+        ShowPopup("Prefabs/UI/ShootOffPointPopup", [&](Node& popup) {
+            const std::string text = FormatNumber(distance, "0.##");
+            match_ui::SetChildLabelText(&popup, "ScoreLabel", text);
+            match_ui::SetChildLabelText(&popup, "ScoreLabel/ScoreLabelBG", text);
+        });
+    } else {
+        ShowPopup("Prefabs/UI/MissShotPopup", {});
+        SoundManager::Instance()->PlaySFX("voice_missshot", 0.5f);
+    }
+    (battle->isMyTurn ? battle->mainPlayerDMDist : battle->rivalPlayerDMDist) = distance;
+    if (m_.multiTunbaseInfoTop) m_.multiTunbaseInfoTop->SetShootOffValue(battle->isMyTurn, distance);
 }
 
 }  // namespace rr

@@ -7,6 +7,7 @@ class Node;
 
 namespace rr {
 
+class BulletController;
 class InGameManager;
 
 // Turns an arrived bullet into what the player sees, hears and keeps: points, bonus pay-outs, popups, voices,
@@ -24,6 +25,8 @@ class ShotOutcome {
 
   private:
     void CountCombo(bool hit);
+    // A shoot-off arrival counts by its distance to the head zone's centre, or as a miss.
+    void ShootOffArrival(int addScore, BulletController* flight);
 
     InGameManager& m_;
 };

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/CommandLine.h"
+
+namespace rr::app {
+
+// `--autoplay duel-ai S`: a duel at stake S (0 … 4) against the computer rival, the aim bot playing the
+// player's side through real touches. `--autoplay offline-battle`: two players on one device, the bot
+// playing both. Each prints every shot, each set, any shoot-off, the winner and the gold before and after.
+int PlayDuel(const Options& options);
+
+}  // namespace rr::app
