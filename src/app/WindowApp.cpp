@@ -127,9 +127,8 @@ int RunWindow(const Options& options) {
             engine.Step(fixedFrameForPose);
             if (!PoseLobbyView(engine, options.autoplayArgs)) return 2;
         } else {
-            // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to
-            // answer the consent screens, so a scripted player taps them (the frames stay the same every
-            // run).
+            // A plain launch goes through the boot scenes into the lobby. Off screen nobody is there to answer
+            // the consent screens, so a scripted player taps them (the frames stay the same every run).
             if (!StartBootScene(engine)) return 1;
             if (offscreen) {
                 engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
