@@ -526,6 +526,7 @@ void InGameManager::FlyBulletState() {
     display_->ShowRemainBullets(
         player != nullptr && player->equipGunController ? player->equipGunController->remainBulletCount : 0);
     if (player != nullptr) player->isPlayerControl = false;
+    if (rules_) rules_->OnBulletFlying();
     if (stageController) stageController->AllStopMoveTarget(true);
 }
 

@@ -42,6 +42,8 @@ class MatchModeRules {
     virtual void OnLeaveMatch() {}
     // A shoot-off is running: arrivals count by their distance to the centre, not by points.
     virtual bool IsShootOff() const { return false; }
+    // A bullet was launched: the shooters' controls are off until it lands.
+    virtual void OnBulletFlying() {}
     // An arrival was scored (after its points were added).
     virtual void AfterScored(int /*addScore*/) {}
 };

@@ -381,6 +381,13 @@ void TurnBasedRules::AfterScored(int addScore) {
     }
 }
 
+void TurnBasedRules::OnBulletFlying() {
+    // Neither side aims while a bullet flies, and the turn clock waits for it.
+    if (m_.multiTunbaseInfoTop && (!rival_ || !rival_->SharesDevice())) m_.multiTunbaseInfoTop->PauseTimmer();
+    for (PlayerManager* shooter : {m_.mainPlayer.get(), m_.rivalPlayer.get()})
+        if (shooter != nullptr) shooter->isPlayerControl = false;
+}
+
 void TurnBasedRules::Update() {
     m_.display_->UpdateZoomGauge();
     m_.RelayLeftButtons();

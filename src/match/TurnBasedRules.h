@@ -30,6 +30,7 @@ class TurnBasedRules : public MatchModeRules {
     void OnLeaveMatch() override;
     bool IsShootOff() const override;
     void AfterScored(int addScore) override;
+    void OnBulletFlying() override;
 
     // The shooter whose turn it is, or null.
     PlayerManager* ShooterOfTurn() const;
