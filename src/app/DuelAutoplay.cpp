@@ -46,18 +46,18 @@ std::string Distance(float distance) {
 
 }  // namespace
 
-int PlayDuel(const Options& options) {
+bool IsDuelAutoplay(const Options& options) {
+    return options.autoplay == "duel-ai" || options.autoplay == "offline-battle";
+}
+
+bool StartDuel(engine::Engine& engine, const Options& options, bool report) {
     const bool offline = options.autoplay == "offline-battle";
     int stake = 0;
     if (!offline && !options.autoplayArgs.empty()) stake = std::atoi(options.autoplayArgs.front().c_str());
     if (!offline && (stake < 0 || stake >= static_cast<int>(Common::multiPrize.size()))) {
         std::fprintf(stderr, "riflerange: there is no stake %d (the stakes are 0 to 4)\n", stake);
-        return 2;
+        return false;
     }
-    RegisterAllComponents();
-    engine::Engine engine;
-    engine.random().Seed(options.seed);
-    platform::HeadlessPlatform platform(engine);
     Prefs::Initialize();
     GameDataBase* data = GameDataBase::GetInstance();
     if (data->stageDatase.empty()) data->LoadData();
@@ -78,14 +78,26 @@ int PlayDuel(const Options& options) {
     } else {
         DuelSetUp::PrepareOfflineBattle();
     }
-    BattleInfo& battle = *BattleInfo::Instance();
-    const int goldBefore = user.gold;
-    std::printf("duel: %s, %s against %s\n",
-                offline ? "offline battle" : ("stake " + std::to_string(stake)).c_str(),
-                battle.playerID.c_str(), battle.rivalPlayerID.c_str());
-    std::printf("gold before: %d (entry %d, prize on a win %d)\n", goldBefore, price, game->multiWinPrice);
+    const BattleInfo& battle = *BattleInfo::Instance();
+    if (report) {
+        std::printf("duel: %s, %s against %s\n",
+                    offline ? "offline battle" : ("stake " + std::to_string(stake)).c_str(),
+                    battle.playerID.c_str(), battle.rivalPlayerID.c_str());
+        std::printf("gold before: %d (entry %d, prize on a win %d)\n", user.gold, price, game->multiWinPrice);
+    }
     auto stage = offline ? DuelSetUp::OfflineBattleStageData() : DuelSetUp::MultiStageData(mode);
-    if (!DuelSetUp::LoadDuelMap(engine, stage)) return 1;
+    return DuelSetUp::LoadDuelMap(engine, stage);
+}
+
+int PlayDuel(const Options& options) {
+    const bool offline = options.autoplay == "offline-battle";
+    RegisterAllComponents();
+    engine::Engine engine;
+    engine.random().Seed(options.seed);
+    platform::HeadlessPlatform platform(engine);
+    if (!StartDuel(engine, options, true)) return 1;
+    UserInfo& user = *Common::mainUserInfo;
+    BattleInfo& battle = *BattleInfo::Instance();
 
     AimBot bot(platform, options.seed);
     bot.aimErrorPerUnit = 0.004f;
@@ -123,7 +135,7 @@ int PlayDuel(const Options& options) {
             ++setsReported;
         }
         if (battle.isDeathMatch && !shootOffReported) {
-            std::printf("shoot-off\n");
+            std::printf("shoot-off from %.1f s of game time\n", engine.time().time);
             shootOffReported = true;
         }
         InGameManager* match = Common::InGmaeManager.get();

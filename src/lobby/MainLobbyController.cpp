@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "lobby/DuelSetUp.h"
 #include "lobby/LoadingTopPanel.h"
 #include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/LobbySeams.h"
@@ -562,6 +563,16 @@ void MainLobbyController::OnStartSingleMode() {
         race->stagePrefName + "_" + std::to_string(engine::Engine::Current().random().Range(0, 2));
     stage->isRushMode = true;
     ChangeScene(stage);
+}
+
+void MainLobbyController::OnStartMultiGame(GamePlayMode playMode) {
+    if (changingScene_) return;
+    ChangeScene(DuelSetUp::MultiStageData(playMode));
+}
+
+void MainLobbyController::StartOfflineBattle() {
+    if (changingScene_) return;
+    ChangeScene(DuelSetUp::OfflineBattleStageData());
 }
 
 void MainLobbyController::OnStartMiniGame() {

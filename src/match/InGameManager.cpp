@@ -361,6 +361,8 @@ void InGameManager::InitilaizeSetUp() {
         player->Initilaize();
     }
     if (!rules_->SetUpShooters()) {
+        // One departure: the state machine's Initilaize must not send the match to the lobby a second time.
+        setUpFailed_ = true;
         OnMoveLobby();
         return;
     }
@@ -414,6 +416,7 @@ engine::Routine InGameManager::RunState(InGameFlowState state) {
 }
 
 void InGameManager::InitilaizeState() {
+    if (setUpFailed_) return;
     isGoMainLobby = false;
     isGameStart = false;
     soundComboCount = 0;

@@ -320,6 +320,7 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Ref<engine::Node> chargeShop_;
     engine::Ref<MultiResultController> multiResult_;
     bool multiResultShown_ = false;
+    bool setUpFailed_ = false;
 };
 
 }  // namespace rr
