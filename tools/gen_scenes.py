@@ -637,11 +637,13 @@ def interface():
         effect_burst("Player_WinEffect_1", (0.9, 0.3, 0.3, 1), (0, 100, 0)),
         effect_burst("Player_WinEffect_2", (0.7, 0.7, 0.8, 1), (0, 100, 0)),
         effect_burst("ConfettiEffect", (1, 0.6, 0.9, 1), (0, 300, 0)),
-        button("EmoticonButton", "button", None, (-280, -200), 90, 90, active=False, children=[
+        button("EmoticonButton", "button", "OnEmoticonOpen", (-280, -200), 90, 90, active=False, children=[
             sprite("Icon", "icon_emoticon", (0, 0), 56, 56, depth=4)]),
+        # The picker's buttons are named by the emoticon they show: the match reads the index from the name.
         node("EmoticonGroups", (0, -120, 0), layer="UI", active=False, components=[
             comp("Grid", cellWidth=110, cellHeight=110, maxPerLine=4, pivot=[0.5, 0.5])], children=[
-            sprite("Emoticon_%d" % i, "Emoticon_%d" % i, (0, 0), 96, 96, depth=6) for i in range(8)]),
+            button(str(i), "emoticon_bubble", "OnSelectedEmoticon", (0, 0), 104, 104, depth=6, children=[
+                sprite("Icon", "Emoticon_%d" % i, (0, 0), 84, 84, depth=7)]) for i in range(8)]),
         success_panel(), fail_panel(), rush_panel(),
         node("MultiResultContainer", layer="UI", active=False, components=[comp("Panel", depth=25)]),
         node("UiPopupCenterPanel", layer="UI", components=[comp("Panel", depth=30)]),

@@ -248,8 +248,13 @@ TEST_F(RealDuel, EmoticonButtonsShowTheirIndexAndAButtonWithoutOneShowsNothing) 
     engine::Node* unnamed = engine.CreateNode("Smile");
     Match()->OnSelectedEmoticon(unnamed);
     EXPECT_FALSE(mine->emoticonSprite->node()->activeSelf());
-    engine::Node* third = engine.CreateNode("3");
+    // The picker's own button for the fourth emoticon, as the scene has it.
+    Match()->OnEmoticonOpen();
+    ASSERT_TRUE(Match()->emoticonGroups->activeSelf());
+    engine::Node* third = Match()->emoticonGroups->Find("3");
+    ASSERT_NE(third, nullptr);
     Match()->OnSelectedEmoticon(third);
+    EXPECT_FALSE(Match()->emoticonGroups->activeSelf()) << "choosing closes the picker";
     EXPECT_TRUE(mine->emoticonSprite->node()->activeSelf());
     EXPECT_EQ(mine->emoticonSprite->spriteName, "Emoticon_3");
 }
