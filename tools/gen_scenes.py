@@ -616,7 +616,9 @@ def interface():
             node("Level", (170, 0, 0), layer="UI", children=[
                 label("LevelLabel", "2", (0, 0), 64, (1, 0.85, 0.2, 1), w=140, h=90, depth=4)])]),
         banner("MultiTurnTimeOut", "UI_InGame_TimeOut", color=(1, 0.4, 0.3, 1)),
-        banner("PlayerTurnGroup", None, (0, 260), children=[label("TurnLabel", "", (0, 0), 48, w=600, h=80, depth=4)]),
+        banner("PlayerTurnGroup", None, (0, 260), children=[
+            label("NameLabel", "", (0, 28), 44, w=600, h=60, depth=4),
+            label("TurnLabel", "", (0, -30), 34, w=600, h=50, depth=4)]),
         banner("SetWinnerGroup", None, (0, 120), children=[
             label("TurnLabel", "", (0, 40), 44, w=600, h=60, depth=4),
             label("Player1Name", "", (-200, -20), 26, w=240, depth=4),

@@ -254,8 +254,8 @@ void TurnBasedRules::ShowTurnBanner(BattleInfo& battle) {
     }
     Node* banner = m_.playerTurnGroup.get();
     if (banner == nullptr) return;
-    if (auto* label = banner->GetComponent<ui::Label>())
-        label->SetText(battle.isMyTurn ? battle.playerID : battle.rivalPlayerID);
+    match_ui::SetChildLabelText(banner, "NameLabel",
+                                battle.isMyTurn ? battle.playerID : battle.rivalPlayerID);
     if (auto* sprite = banner->GetComponentInChildren<ui::Sprite>(true))
         sprite->color = battle.isMyTurn ? glm::vec4(0.0f, 223.0f / 255.0f, 1.0f, 210.0f / 255.0f)
                                         : glm::vec4(1.0f, 0.0f, 80.0f / 255.0f, 210.0f / 255.0f);
