@@ -254,6 +254,68 @@ def note_view(name, icon, key, component):
     ], comps=([comp(component)] if component else []) + [fade_in()], active=False)
 
 
+def multi_view():
+    """The duel tab: five stake buttons named by their index, the offline battle and the waiting room."""
+    path = G + "/Center/MultiView"
+    listener = "@" + path[1:]
+    stakes = []
+    for i in range(5):
+        y = 330 - i * 125
+        stakes.append(button(str(i), "lobbyButtonWhite", "OnStartMultiPlay", (0, y), 620, 110, listener=listener,
+                             depth=3, children=[
+            label("NameLabel", key="UI_Multi_Stake_%d" % i, position=(-200, 20), size=30, w=200, h=44, depth=5),
+            sprite("Coin", "coin", (-40, 18), 40, 40, depth=5),
+            label("PrizeLabel", "", (70, 18), 32, GOLD, w=180, h=44, depth=5),
+            node("OverseasGroup", layer="UI", children=[
+                label("EntryCaption", key="UI_Multi_EntryFee", position=(-200, -28), size=20, w=140, h=30, depth=5),
+                label("EntryFeeLabel", "", (-90, -28), 22, w=120, h=30, depth=5),
+                label("FeeCaption", key="UI_Multi_Fee", position=(40, -28), size=20, w=120, h=30, depth=5),
+                label("RentalFeeLabel", "", (170, -28), 20, w=170, h=30, depth=5)]),
+            label("LimitedLabel", "", (250, 20), 26, (1, 0.4, 0.3, 1), w=110, h=40, depth=6, active=False)]))
+    offline = button("OfflineBattleButton", "button_blue", "OnOfflineBattle", (0, -320), 620, 100, listener=listener,
+                     depth=3, children=[
+        label("Label", key="UI_Multi_OfflineBattle", position=(0, 14), size=30, w=560, h=44, depth=5),
+        label("Desc", key="UI_Multi_OfflineBattleDesc", position=(0, -24), size=20, w=560, h=30, depth=5)])
+    room = path + "/WaitRoom"
+
+    def player(prefix, x, icon):
+        return [node(prefix + "_Icon", (x, 120, 0), layer="UI", components=[
+                    comp("TextureWidget", texturePath="Graphics/Texture/man_icon_" + icon, width=150, height=150,
+                         depth=33)]),
+                label(prefix + "_NameLabel", "", (x, 20), 28, w=280, h=44, depth=34),
+                sprite(prefix + "_flag", "none", (x + 85, 180), 54, 36, depth=34)]
+
+    wait_room = panel("WaitRoom", 32, [
+        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0),
+                                                comp("Button")]),
+        sprite("BG", "panel_dark", (0, 40), 660, 640, DARK, depth=31),
+        sprite("Vs", "icon_vs", (0, 120), 90, 90, depth=34),
+        *player("Player1", -180, "blue"), *player("Player2", 180, "red"),
+        label("Player2_WaitObjects", key="UI_Multi_Searching", position=(180, -30), size=22, w=280, h=40, depth=34),
+        sprite("Player2_RollingSprite", "now_stage_marker", (180, 120), 170, 170, depth=35, comps=[
+            comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, -360]}, duration=1.2, style="Loop")]),
+        label("PrizeCaption", key="UI_Multi_Prize", position=(0, -110), size=24, w=300, h=40, depth=34),
+        sprite("PrizeCoin", "coin", (-120, -170), 50, 50, depth=34),
+        label("PrizeLabel", "", (20, -170), 40, GOLD, w=260, h=56, depth=34),
+        sprite("CoinEffect", "star_bang", (0, -170), 300, 120, (1, 0.85, 0.3, 0.8), depth=33, active=False),
+        label("RoomStatusLabel", "", (0, -220), 22, w=400, h=36, depth=34, active=False),
+        button("LeaveRoomButton", "button", "OnLeaveRoom", (0, -240), 260, 80, listener=listener, depth=34,
+               children=[label("Label", key="UI_Multi_LeaveRoom", size=28, w=240, h=60, depth=35)]),
+    ], active=False)
+    fields = dict(
+        multiTypeButtons=[path + "/" + str(i) for i in range(5)], waitRoomContainer=room,
+        roomStatusLabel=room + "/RoomStatusLabel", leaveRoomButton=room + "/LeaveRoomButton",
+        player1_Icon=room + "/Player1_Icon", player1_NameLabel=room + "/Player1_NameLabel",
+        player1_flag=room + "/Player1_flag", player2_Icon=room + "/Player2_Icon",
+        player2_NameLabel=room + "/Player2_NameLabel", player2_flag=room + "/Player2_flag",
+        player2_waitObjects=room + "/Player2_WaitObjects", player2_RollingSprite=room + "/Player2_RollingSprite",
+        prizeLabel=room + "/PrizeLabel", coinEffect=room + "/CoinEffect")
+    for i in range(5):
+        fields["multi_%d_LimitedLabel" % (i + 1)] = path + "/%d/LimitedLabel" % i
+    return panel("MultiView", 1, stakes + [offline, wait_room],
+                 comps=[comp("LobbyMultiViewContainer", **fields), fade_in()], active=False)
+
+
 def switch(name, setting, y):
     path = G + "/Center/SettingView/" + name
     return button(name, "button", "OnSettingOnOffButton", (0, y), 520, 84, listener="@" + path[1:], depth=33,
@@ -363,7 +425,7 @@ def lobby_scene():
     center = node("Center", layer="UI", children=[
         stage_view(),
         time_race_view(),
-        note_view("MultiView", "icon_vs", "UI_Lobby_MultiComing", "LobbyMultiViewContainer"),
+        multi_view(),
         node("EquipmentView", (0, -20, 0), prefab="Prefabs/UI/EquipmentViewContainer"),
         setting_view(),
     ])

@@ -616,7 +616,9 @@ def interface():
             node("Level", (170, 0, 0), layer="UI", children=[
                 label("LevelLabel", "2", (0, 0), 64, (1, 0.85, 0.2, 1), w=140, h=90, depth=4)])]),
         banner("MultiTurnTimeOut", "UI_InGame_TimeOut", color=(1, 0.4, 0.3, 1)),
-        banner("PlayerTurnGroup", None, (0, 260), children=[label("TurnLabel", "", (0, 0), 48, w=600, h=80, depth=4)]),
+        banner("PlayerTurnGroup", None, (0, 260), children=[
+            label("NameLabel", "", (0, 28), 44, w=600, h=60, depth=4),
+            label("TurnLabel", "", (0, -30), 34, w=600, h=50, depth=4)]),
         banner("SetWinnerGroup", None, (0, 120), children=[
             label("TurnLabel", "", (0, 40), 44, w=600, h=60, depth=4),
             label("Player1Name", "", (-200, -20), 26, w=240, depth=4),
@@ -637,11 +639,13 @@ def interface():
         effect_burst("Player_WinEffect_1", (0.9, 0.3, 0.3, 1), (0, 100, 0)),
         effect_burst("Player_WinEffect_2", (0.7, 0.7, 0.8, 1), (0, 100, 0)),
         effect_burst("ConfettiEffect", (1, 0.6, 0.9, 1), (0, 300, 0)),
-        button("EmoticonButton", "button", None, (-280, -200), 90, 90, active=False, children=[
+        button("EmoticonButton", "button", "OnEmoticonOpen", (-280, -200), 90, 90, active=False, children=[
             sprite("Icon", "icon_emoticon", (0, 0), 56, 56, depth=4)]),
+        # The picker's buttons are named by the emoticon they show: the match reads the index from the name.
         node("EmoticonGroups", (0, -120, 0), layer="UI", active=False, components=[
             comp("Grid", cellWidth=110, cellHeight=110, maxPerLine=4, pivot=[0.5, 0.5])], children=[
-            sprite("Emoticon_%d" % i, "Emoticon_%d" % i, (0, 0), 96, 96, depth=6) for i in range(8)]),
+            button(str(i), "emoticon_bubble", "OnSelectedEmoticon", (0, 0), 104, 104, depth=6, children=[
+                sprite("Icon", "Emoticon_%d" % i, (0, 0), 84, 84, depth=7)]) for i in range(8)]),
         success_panel(), fail_panel(), rush_panel(),
         node("MultiResultContainer", layer="UI", active=False, components=[comp("Panel", depth=25)]),
         node("UiPopupCenterPanel", layer="UI", components=[comp("Panel", depth=30)]),

@@ -12,6 +12,7 @@ A template's root carries the stage controller; below it stand "MeterSign" (dist
 
 import sys
 
+import gen_duel
 from content_nodes import EYE_HEIGHT, Writer, comp, load_json, material, mesh, node, solid
 
 # Where the distance signs stand (left of the range) and how wide the range floor is.
@@ -268,6 +269,8 @@ def main():
             w.add("Prefabs/StageLevelData/" + name, stage_template(name, variant, race["map"]))
     mini = design["minigame"]
     w.add("Prefabs/StageLevelData/" + mini["prefab"], stage_template(mini["prefab"], mini, mini["map"]))
+    # The duel's ranges share the folder; their layout is the duel generator's.
+    gen_duel.stage_templates(w)
     # Every record of the data names a template written here.
     names = set(p[len("Prefabs/StageLevelData/"):-5] for p in w.files)
     wanted = [s["prefab"] for s in data["StageData"]] + [s["prefab"] + "_" + v for s in data["SingleModeData"]

@@ -22,6 +22,12 @@ std::string Usage() {
            "  --autoplay shop         buy a dia pack, a gold pack and the next rifle, play a stage with it "
            "and "
            "repair it\n"
+           "  --autoplay duel-ai S    a duel at stake S (0-4) against the computer rival: every shot, set,\n"
+           "                          shoot-off, the winner and the gold before and after\n"
+           "  --autoplay offline-battle\n"
+           "                          two players on one device, the aim bot playing both\n"
+           "  --ai-wait SECONDS       seconds the duel tab waits for a person before the computer plays "
+           "(15)\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
            "  --assets DIR            read the game's content from DIR\n"
            "  --seed N                seed of the random source (default 1)\n"
@@ -90,7 +96,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.screenshot)) return false;
         } else if (arg == "--frame-times") {
             if (!needValue(i, options.frameTimes)) return false;
-        } else if (arg == "--frames" || arg == "--seed") {
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--ai-wait") {
             if (!needValue(i, value)) return false;
             char* end = nullptr;
             long number = std::strtol(value.c_str(), &end, 10);
@@ -100,6 +106,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             }
             if (arg == "--frames")
                 options.frames = static_cast<int>(number);
+            else if (arg == "--ai-wait")
+                options.aiWaitSeconds = static_cast<int>(number);
             else
                 options.seed = static_cast<unsigned>(number);
         } else {

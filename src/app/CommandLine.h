@@ -26,6 +26,8 @@ struct Options {
     std::string serverCa;
     std::string relay;  // the duel relay's host:port when it is not at --server's host and port
     std::string cloudDir;
+    // Seconds the duel tab waits for a person before the computer rival plays; -1 keeps the game's own.
+    int aiWaitSeconds = -1;
 };
 
 bool ParseCommandLine(int argc, char** argv, Options& options, std::string& error);

@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 #include "app/BootAutoplay.h"
+#include "app/DuelAutoplay.h"
 #include "app/LobbyAutoplay.h"
 #include "app/ShopAutoplay.h"
 #include "app/StagesAutoplay.h"
@@ -191,6 +192,7 @@ int RunDemo(const Options& options) {
     if (options.autoplay == "boot") return RunBootAutoplay(options);
     if (options.autoplay == "lobby") return PlayLobby(options);
     if (options.autoplay == "shop") return PlayShop(options);
+    if (options.autoplay == "duel-ai" || options.autoplay == "offline-battle") return PlayDuel(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

@@ -12,6 +12,7 @@
 #include "data/GameDataBase.h"
 #include "engine/Engine.h"
 #include "lobby/EquipmentViewContainer.h"
+#include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/LobbyStageViewContainer.h"
 #include "lobby/LobbyTimeRaceViewContainer.h"
 #include "lobby/MainLobbyController.h"
@@ -216,7 +217,8 @@ int PlayLobby(const Options& options) {
 bool PrepareLobbyView(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0] != "view") {
         std::fprintf(stderr,
-                     "riflerange: --autoplay lobby view needs map, page, popup, timerace or settings\n");
+                     "riflerange: --autoplay lobby view needs map, page, popup, timerace, settings, multi or "
+                     "waitroom\n");
         return false;
     }
     if (args.size() >= 3) {
@@ -279,6 +281,21 @@ bool PoseLobbyView(engine::Engine& engine, const std::vector<std::string>& args)
     if (what == "packageshop" && lobby->packageShopContainer) {
         lobby->packageShopContainer->SetPackageShop();
         return lobby->packageShopContainer->IsOpen();
+    }
+    if (what == "multi") {
+        tab("Multi");
+        return true;
+    }
+    if (what == "waitroom") {
+        // The waiting room of the lowest stake, as the player's own profile may open it.
+        tab("Multi");
+        LobbyMultiViewContainer* duel = lobby->multiViewContainer.get();
+        if (duel == nullptr || duel->StartStake(0) != LobbyMultiViewContainer::StakeRefusal::None) {
+            std::fprintf(stderr, "riflerange: the lowest stake needs level %d and its entry in gold\n",
+                         LobbyMultiViewContainer::RequiredLevel(0));
+            return false;
+        }
+        return true;
     }
     std::fprintf(stderr, "riflerange: no lobby view is named %s\n", what.c_str());
     return false;

@@ -1,5 +1,8 @@
 #include "app/WindowApp.h"
 
+#include "app/DuelAutoplay.h"
+#include "core/MultiAIManager.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +56,10 @@ int AutoplayStage(const Options& options) {
 
 bool StageEnded() {
     InGameManager* match = Common::InGmaeManager.get();
-    return match != nullptr && !match->isGamePlaying && match->gameFlowState == InGameFlowState::End;
+    if (match == nullptr) return false;
+    // A duel has ended once its result has been revealed and can be closed.
+    if (match->multiResultShown()) return true;
+    return !match->isGamePlaying && match->gameFlowState == InGameFlowState::End;
 }
 
 bool WriteScreenshot(const platform::GlRenderer& renderer, int w, int h, const std::string& file) {
@@ -89,6 +95,7 @@ int RunWindow(const Options& options) {
     const int autoplayStage = AutoplayStage(options);
     engine::Engine engine;
     engine.random().Seed(options.seed);
+    if (options.aiWaitSeconds >= 0) MultiAIManager::Instance()->multiAIWaitingTime = options.aiWaitSeconds;
     bool offscreen = !options.screenshot.empty();
 
     platform::SdlWindow window;
@@ -118,7 +125,14 @@ int RunWindow(const Options& options) {
     const float fixedFrameForPose = 1.0f / 60.0f;
     std::unique_ptr<platform::HeadlessPlatform> driver;
     std::unique_ptr<AimBot> bot;
-    if (autoplayStage > 0) {
+    if (IsDuelAutoplay(options)) {
+        if (!StartDuel(engine, options, false)) return 1;
+        engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+        driver = std::make_unique<platform::HeadlessPlatform>(engine);
+        bot = std::make_unique<AimBot>(*driver, options.seed);
+        bot->aimErrorPerUnit = 0.004f;
+        bot->playsRival = options.autoplay == "offline-battle";
+    } else if (autoplayStage > 0) {
         if (!StartStage(engine, autoplayStage)) return 1;
         engine.input().SetScreenSize(window.drawableWidth(), window.drawableHeight());
         driver = std::make_unique<platform::HeadlessPlatform>(engine);

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "lobby/ChargeShopContainer.h"
+#include "lobby/DuelSetUp.h"
 #include "lobby/EquipmentViewContainer.h"
 #include "lobby/LoadingTopPanel.h"
 #include "lobby/LobbyMultiViewContainer.h"
@@ -573,6 +574,16 @@ void MainLobbyController::OnStartSingleMode() {
         race->stagePrefName + "_" + std::to_string(engine::Engine::Current().random().Range(0, 2));
     stage->isRushMode = true;
     ChangeScene(stage);
+}
+
+void MainLobbyController::OnStartMultiGame(GamePlayMode playMode) {
+    if (changingScene_) return;
+    ChangeScene(DuelSetUp::MultiStageData(playMode));
+}
+
+void MainLobbyController::StartOfflineBattle() {
+    if (changingScene_) return;
+    ChangeScene(DuelSetUp::OfflineBattleStageData());
 }
 
 void MainLobbyController::OnStartMiniGame() {

@@ -109,6 +109,9 @@ class MainLobbyController : public engine::Component {
     void UpdateUserInfo();
     void OnEnterStage(const std::shared_ptr<const StageData>& stageData);
     void OnStartSingleMode();
+    // The map of a duel prepared by the duel tab: a stake against the computer, or two players on one device.
+    void OnStartMultiGame(GamePlayMode playMode);
+    void StartOfflineBattle();
     // A completion callback: takes the loading panel down (completions never put it up).
     void SetLoading();
     // Puts the loading panel up: only an explicit call shows it.

@@ -79,7 +79,7 @@ glm::vec2 AimBot::ProjectToScreen(const InGameManager& match, const glm::vec3& w
     auto& input = engine::Engine::Current().input();
     const float width = static_cast<float>(input.screenWidth());
     const float height = static_cast<float>(input.screenHeight());
-    const PlayerManager* player = match.mainPlayer.get();
+    const PlayerManager* player = match.ShooterOfTurn();
     const engine::Camera* camera = player != nullptr ? player->playerCamera.get() : nullptr;
     if (camera == nullptr) return glm::vec2(width / 2.0f, height / 2.0f);
     const glm::mat4 viewProjection = camera->ProjectionMatrix(width / height) * camera->ViewMatrix();
@@ -97,8 +97,13 @@ glm::vec3 AimBot::PredictDrift(const glm::vec3& windDir, float distance) {
 
 engine::Node* AimBot::ChooseTarget(const InGameManager& match) const {
     engine::Node* stage = match.stageObject();
-    const PlayerManager* player = match.mainPlayer.get();
+    const PlayerManager* player = match.ShooterOfTurn();
     if (stage == nullptr || player == nullptr) return nullptr;
+    // On a duel range each shooter aims at the own board only.
+    if (engine::Node* mine = stage->Find("NormalCircleTarget_My")) {
+        engine::Node* rivals = stage->Find("NormalCircleTarget_Rival");
+        stage = player == match.mainPlayer.get() || rivals == nullptr ? mine : rivals;
+    }
     engine::Node* best = nullptr;
     int bestValue = std::numeric_limits<int>::min();
     float bestDistance = std::numeric_limits<float>::max();
@@ -126,7 +131,7 @@ glm::vec3 AimBot::PickAimPoint(const InGameManager& match, engine::Node& piece) 
     glm::vec3 offset(0.0f);
     if (aimError > 0.0f || aimErrorPerUnit > 0.0f) {
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        const glm::vec3 toCenter = PieceCenter(piece) - match.mainPlayer->node()->position();
+        const glm::vec3 toCenter = PieceCenter(piece) - match.ShooterOfTurn()->node()->position();
         const float angle = unit(random_) * 6.2831853f;
         const float reach = aimError + aimErrorPerUnit * glm::length(toCenter);
         const float radius = reach * std::sqrt(unit(random_));
@@ -151,6 +156,7 @@ void AimBot::Hook(InGameManager& match) {
         shot.bonus = bonus;
         shot.score =
             current != nullptr && current->stageController ? current->stageController->currentScore : 0;
+        shot.rivalShot = current != nullptr && current->ShooterOfTurn() != current->mainPlayer.get();
         shots_.push_back(shot);
         if (phase_ == Phase::Released) phase_ = Phase::Idle;
         if (onShot) onShot(shot);
@@ -158,8 +164,10 @@ void AimBot::Hook(InGameManager& match) {
 }
 
 void AimBot::Think(InGameManager& match) {
-    PlayerManager* player = match.mainPlayer.get();
+    PlayerManager* player = match.ShooterOfTurn();
     if (player == nullptr) return;
+    // The computer plays its own side of a duel.
+    if (player != match.mainPlayer.get() && !playsRival) return;
     auto& input = engine::Engine::Current().input();
     const float width = static_cast<float>(input.screenWidth());
     const float height = static_cast<float>(input.screenHeight());
@@ -170,7 +178,8 @@ void AimBot::Think(InGameManager& match) {
     };
     const bool canAim =
         match.isGamePlaying && match.isGameStart && player->isPlayerControl &&
-        (match.gameFlowState == InGameFlowState::Start || match.gameFlowState == InGameFlowState::Wait);
+        (match.gameFlowState == InGameFlowState::Start || match.gameFlowState == InGameFlowState::Wait ||
+         match.gameFlowState == InGameFlowState::Network_Wait);
     if (!canAim && touching_ && phase_ != Phase::Released) {
         platform_.TouchUp(finger_);
         touching_ = false;

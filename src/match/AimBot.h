@@ -26,10 +26,11 @@ class InGameManager;
 class AimBot {
   public:
     struct Shot {
-        glm::vec3 wind{0.0f};  // the wind the bullet was fired in
-        int points = 0;        // value of the piece struck; 0 or below is a miss
-        int bonus = 0;         // a bonus box's amount
-        int score = 0;         // the attempt's score after the shot
+        glm::vec3 wind{0.0f};    // the wind the bullet was fired in
+        int points = 0;          // value of the piece struck; 0 or below is a miss
+        int bonus = 0;           // a bonus box's amount
+        int score = 0;           // the attempt's score after the shot
+        bool rivalShot = false;  // in a duel: the other side's shot
     };
 
     explicit AimBot(platform::HeadlessPlatform& platform, std::uint32_t seed = 1);
@@ -50,6 +51,8 @@ class AimBot {
     std::string targetPiece;
     // How close (world units, on the target's plane) the aim must settle before the finger lifts.
     float settleTolerance = 0.004f;
+    // In a duel: the bot also plays the second shooter (two players on one device).
+    bool playsRival = false;
     // Told after every arrival of the bot's shots.
     std::function<void(const Shot&)> onShot;
 

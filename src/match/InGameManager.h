@@ -24,17 +24,29 @@ class UiRoot;
 
 namespace rr {
 
+class MatchDisplay;
+class MatchExits;
+class MatchModeRules;
+class MultiResultController;
 class MultiTurnBaseTopInfoContaier;
+class TurnBasedRules;
+class ShotOutcome;
+class StageResults;
+class WindAndItems;
 struct StageData;
 class PlayerManager;
 class SingleModeTopInfoContainer;
 class StageControllerBase;
 class StageInfoTopInfoContainer;
 
-// The controller of a map scene: builds the stage from the session and the profile, runs the match state
-// machine, turns each arriving bullet into points, popups and voices, draws the wind and runs the help items.
+// The controller of a map scene: builds the stage from the session and the profile and runs the match state
+// machine. It is the contract with the scene's buttons and dialogs; the work lives in its parts: the rules of
+// the mode, the shot outcome, wind and help items, stage results, exits and the display.
 class InGameManager : public engine::Component, public MatchHooks {
   public:
+    InGameManager();
+    ~InGameManager() override;
+
     static void Reflect(engine::TypeBuilder<InGameManager>& t);
 
     // Scene references (wired in the map scene).
@@ -217,7 +229,7 @@ class InGameManager : public engine::Component, public MatchHooks {
     bool IsChargeShopOpen() const;
 
     // The clear result is still counting up or waiting (its buttons are not shown yet).
-    bool isResultRunning() const { return resultRunning_; }
+    bool isResultRunning() const;
 
     // Wind and help items.
     void OnChangeWind(glm::vec3 makeWind);
@@ -236,6 +248,23 @@ class InGameManager : public engine::Component, public MatchHooks {
     void OnWindMin(engine::Node* button);
     void OnWindMax(engine::Node* button);
 
+    // The duel: the turn clock, emoticons, the computer's reactions, the offline target guard, the result.
+    void OnMultiTurnTimeOut();
+    void OnEmoticonOpen();
+    void OnSelectedEmoticon(engine::Node* button);
+    engine::Routine SetAIEmotion(int point);
+    void OfflineBattleStopMoveTarget();
+    void StartMultiResultCloudSave(bool isResult);
+    void EndMultiResultCloudSave(std::string result);
+    // The result panel of a duel, made on first use inside multiResultContainer.
+    MultiResultController* OpenMultiResult();
+    // The duel's rules, or null in the single modes.
+    TurnBasedRules* turnRules() const;
+    // The shooter whose turn it is in a duel; the main player otherwise.
+    PlayerManager* ShooterOfTurn() const;
+    // The duel's result has been shown and its close button is up.
+    bool multiResultShown() const { return multiResultShown_; }
+
     // Looping cues.
     void SetHeartHeatSound(bool on);
     void SetTimeTickSound(bool on);
@@ -249,76 +278,49 @@ class InGameManager : public engine::Component, public MatchHooks {
     engine::Node* GetStageObject() const override;
     void RelayLeftButtons() override;
     void SetChangeDefaltBullet(bool changed) override { isChangeDefaltBullet = changed; }
+    bool IsRoomConnected() const override;
+    bool IsMyTurn() const override;
+    bool IsMultiAIStart() const override;
+    void MultiAIUpdate(PlayerManager& player) override;
 
     // The stage object of the attempt (the instantiated template), or null.
     engine::Node* stageObject() const;
     // A hit within this many seconds of the previous one continues the combo.
-    int comboCount() const { return comboCount_; }
+    int comboCount() const;
 
   private:
+    friend class MatchDisplay;
+    friend class MatchExits;
+    friend class ShotOutcome;
+    friend class SingleModeRules;
+    friend class StageResults;
+    friend class TurnBasedRules;
+    friend class WindAndItems;
+
     engine::Routine RunState(InGameFlowState state);
     void InitilaizeSetUp();
     void InitilaizeState();
     engine::Routine StartState();
     void WaitState();
     void FlyBulletState();
-    // The bullets left, on the top display and the magazine panel alike.
-    void ShowRemainBullets(int count);
     engine::Routine ReachedBulletState();
     void EndState();
-    void ApplyScreenFit(float width, float height);
-    void RelayScreenWhenResized();
-    void KeepOneTutorialHint();
-
-    void ShowTimeRaceResult();
-    engine::Routine StageClearResult();
-    void ShowStageFailResult();
-    void ShowExpBar(int level, int exp);
-    engine::Routine ContinueAfterVideo();
-    engine::Routine PayOutBonusCoin();
-    void OpenBonusCoinDialog(const std::string& saveText);
-    engine::Routine LeaveThroughInterstitial();
-    engine::Routine LoadLobby();
-    engine::Routine LoadNextMap(std::shared_ptr<const StageData> next);
-    void ShowInterstitialThen(void (InGameManager::*then)());
-    void SilenceAudioListener();
-    void RestoreAudioListener();
-    bool InterstitialCountReached() const;
-    void PauseForExitDialog();
-    void SubscribeRewardEvents();
-    void UnsubscribeRewardEvents();
     void CloseEquipmentView();
-
     void StandAloneStart();
-    void HideMatchUi();
-    void RollBonusTarget();
-    void ColorDistanceSigns();
-    void UpdateZoomGauge();
-    void UpdateStageTime();
-    void HandleBackKey();
-    void ShowNotice(ui::Label* label, const std::string& text);
-    engine::Routine NoticeRoutine(engine::Ref<ui::Label> label);
-    void ShowPopup(const char* path, const std::function<void(engine::Node&)>& fill);
-    void CountCombo(bool hit);
     engine::Node* MeterSign() const;
-    // The objects the zoom item pulls closer, with their world z before the move.
-    struct ZoomedObject {
-        engine::Ref<engine::Node> node;
-        float originalZ = 0.0f;
-        float zoomedZ = 0.0f;
-    };
-    std::vector<ZoomedObject> zoomedObjects_;
-    bool zoomGaugeBlinking_ = false;
-    bool exitPaused_ = false;
-    bool controlBeforeExitPause_ = false;
-    bool resultRunning_ = false;
-    bool leavingForScene_ = false;
+
+    std::unique_ptr<MatchModeRules> rules_;
+    std::unique_ptr<MatchDisplay> display_;
+    std::unique_ptr<ShotOutcome> shot_;
+    std::unique_ptr<WindAndItems> items_;
+    std::unique_ptr<StageResults> results_;
+    std::unique_ptr<MatchExits> exits_;
     engine::Ref<engine::Node> equipmentView_;
     std::string equipmentViewClose_;
     engine::Ref<engine::Node> chargeShop_;
-    std::vector<std::uint64_t> rewardTokens_;
-    int comboCount_ = 0;
-    double lastComboHitTime_ = -1.0e9;
+    engine::Ref<MultiResultController> multiResult_;
+    bool multiResultShown_ = false;
+    bool setUpFailed_ = false;
 };
 
 }  // namespace rr

@@ -19,6 +19,7 @@
 #include "match/InGameManager.h"
 #include "match/IncreaseCountLabel.h"
 #include "match/MatchSeams.h"
+#include "match/MultiResultController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/ScoreGageContainer.h"
@@ -109,6 +110,7 @@ void RegisterMatchComponents() {
     engine::RegisterComponent<IncreaseCountLabel>("IncreaseCountLabel");
     engine::RegisterComponent<DecreaseCountLabel>("DecreaseCountLabel");
     engine::RegisterComponent<InGameManager>("InGameManager");
+    engine::RegisterComponent<MultiResultController>("MultiResultController");
     GameManager::Links().hideBannerAdvert = [] { platform::Advertising::Get().HideBanner(); };
 }
 

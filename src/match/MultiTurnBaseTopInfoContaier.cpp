@@ -1,5 +1,10 @@
 #include "match/MultiTurnBaseTopInfoContaier.h"
 
+#include "core/BattleInfo.h"
+#include "core/MultiAIManager.h"
+#include "engine/Resources.h"
+#include "text/StringDatabase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,20 +41,33 @@ PlayerInfoContainer* MultiTurnBaseTopInfoContaier::Panel(bool myPlayer) const {
 }
 
 void MultiTurnBaseTopInfoContaier::Initialize() {
-    // The players' names and pictures come with the turn-based modes; this lays out the panels and flags.
     const bool offline = GameManager::Instance()->gamePlayMode == GamePlayMode::OfflineBattle;
     match_ui::SetActive(timmer.get(), !offline);
     match_ui::SetActive(offLineBattleTimmer.get(), offline);
+    const BattleInfo* battle = BattleInfo::Instance();
+    std::string myName = battle != nullptr ? battle->playerID : std::string();
+    std::string rivalName = battle != nullptr ? battle->rivalPlayerID : std::string();
     std::string myFlag;
     std::string rivalFlag;
     if (!offline) {
         if (Common::mainUserInfo)
             myFlag = CountryCodeDatabase::GetNationalFlagName(Common::mainUserInfo->countryCode);
-        if (Common::rivalUserInfo)
-            rivalFlag = CountryCodeDatabase::GetNationalFlagName(Common::rivalUserInfo->countryCode);
+        // The rival's country is the one the match was made with, not whatever profile is at hand.
+        if (battle != nullptr) rivalFlag = CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode);
+        const MultiAIManager* ai = MultiAIManager::Instance();
+        // Money is at stake: a rival the computer plays is said to be the computer.
+        if (ai != nullptr && ai->isMultiAIStart)
+            rivalName += " " + StringDatabase::GetString("UI_Multi_ComputerRival");
     }
-    if (PlayerInfoContainer* mine = Panel(true)) mine->Initialize("", nullptr, myFlag);
-    if (PlayerInfoContainer* rival = Panel(false)) rival->Initialize("", nullptr, rivalFlag);
+    auto& resources = engine::Engine::Current().resources();
+    const engine::Texture* myIcon = resources.LoadTexture(battle != nullptr && !battle->playerImage.empty()
+                                                              ? battle->playerImage
+                                                              : "Graphics/Texture/man_icon_blue");
+    const engine::Texture* rivalIcon = resources.LoadTexture(
+        battle != nullptr && !battle->rivalPlayerImage.empty() ? battle->rivalPlayerImage
+                                                               : "Graphics/Texture/man_icon_red");
+    if (PlayerInfoContainer* mine = Panel(true)) mine->Initialize(myName, myIcon, myFlag);
+    if (PlayerInfoContainer* rival = Panel(false)) rival->Initialize(rivalName, rivalIcon, rivalFlag);
 }
 
 void MultiTurnBaseTopInfoContaier::ResetScore(bool myPlayer, int addScore) {

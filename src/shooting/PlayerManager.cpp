@@ -160,6 +160,10 @@ void PlayerManager::ResetPlayerItem() {
     ResetGunGuntrollerPosition();
 }
 
+void PlayerManager::PutCartridgeAtRest() {
+    if (engine::Node* cartridge = Cartridge()) cartridge->SetLocalPosition(bulletStartPosition);
+}
+
 void PlayerManager::ResetGunGuntrollerPosition() {
     RewindReload(RifleAnimation());
     RewindReload(ArmAnimation());

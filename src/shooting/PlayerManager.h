@@ -89,16 +89,21 @@ class PlayerManager : public engine::Component {
 
     void Update() override;
 
+    // The steps of raising the rifle, which the computer rival drives on its shooter as a hand would.
+    // Step 1: the reload clips start at the shooter's reload speed.
+    void StartReloadClips();
+    // Step 2 of the equip: the rifle between its lowered and raised poses. True once the clip has played out.
+    bool EquipPose(float dt);
+    // The rifle is up: pose, state, effect; `fullReady` adds what this phone's player sees and hears.
+    void CompleteEquip(bool fullReady);
+    // The cartridge back where it waits in a lowered rifle.
+    void PutCartridgeAtRest();
+
   private:
     void ManualUpdate();
     void EquipAndAim(const engine::Touch& touch);
     void Release(bool touchWentUp);
-    // Step 2 of the equip: the rifle between its lowered and raised poses. True once the clip has played out.
-    bool EquipPose(float dt);
-    // The rifle is up: pose, state, effect; `fullReady` adds what this phone's player sees and hears.
     void SpawnReadyEffect();
-    void CompleteEquip(bool fullReady);
-    void StartReloadClips();
     void Aim(const engine::Touch& touch);
     bool TutorialRayOnTen(bool needScorePiece) const;
     void ShowShootButtons();

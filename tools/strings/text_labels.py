@@ -438,4 +438,11 @@ ENTRIES = [
       "Loading...", "로딩 중...", "読み込み中…", "加载中…", "載入中…", "Carregando...", "Cargando...", "Memuat...",
       "Chargement...", "Wird geladen...", "Caricamento...", "Загрузка...", "กำลังโหลด...", "Yükleniyor...",
       "Đang tải...", "लोड हो रहा है..."),
+
+    # --- the duel against the computer ----------------------------------------------------------------
+    L("UI_Multi_ComputerRival", "duel: after the rival's name in the waiting room and on the rival panel when "
+      "no player was found and the computer plays instead",
+      "(computer)", "(컴퓨터)", "（コンピューター）", "（电脑）", "（電腦）", "(computador)", "(ordenador)",
+      "(komputer)", "(ordinateur)", "(Computer)", "(computer)", "(компьютер)", "(คอมพิวเตอร์)", "(bilgisayar)",
+      "(máy tính)", "(कंप्यूटर)"),
 ]
