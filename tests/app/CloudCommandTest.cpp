@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameProcess.h"
 #include "profile/SecurityPlayerPrefs.h"
 #include "profile/UserInfo.h"
 #include "support/EngineTest.h"
@@ -18,38 +19,10 @@
 namespace rr::test {
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using GameRun = Outcome;
 
 GameRun Game(std::vector<std::string> args) {
-    std::filesystem::path log = FreshDir("cloud-output") / "output.txt";
-    pid_t child = fork();
-    if (child == 0) {
-        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        std::vector<char*> argv;
-        std::string binary = RR_GAME_BINARY;
-        argv.push_back(binary.data());
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    GameRun run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.output = Read(log);
-    return run;
+    return RunGame(std::move(args));
 }
 
 // Two data folders sharing one cloud: the folder, or our server.
@@ -82,11 +55,11 @@ class CloudCommand : public ::testing::TestWithParam<Where> {
 
 TEST_P(CloudCommand, RestoreWithoutACopyFailsAndLeavesTheProfileAsItWas) {
     ASSERT_EQ(In("a", {"--account-create", "ann"}).exitCode, 0);
-    std::string before = Read(root / "a" / "prefs.json");
+    std::string before = ReadFile(root / "a" / "prefs.json");
     GameRun restore = In("a", {"--cloud-restore"});
     EXPECT_NE(restore.exitCode, 0) << restore.output;
     EXPECT_NE(restore.output.find("cloud restore failed"), std::string::npos) << restore.output;
-    EXPECT_EQ(Read(root / "a" / "prefs.json"), before);
+    EXPECT_EQ(ReadFile(root / "a" / "prefs.json"), before);
 }
 
 TEST_P(CloudCommand, ASecondDataFolderIsAskedBeforeReplacingANewerCopy) {
@@ -99,7 +72,7 @@ TEST_P(CloudCommand, ASecondDataFolderIsAskedBeforeReplacingANewerCopy) {
     // The second folder's account: the same name locally; on the server, the same account's keys.
     if (GetParam().server) {
         // A fresh install holding only the account's entries: no profile, no installation id of its own.
-        auto store = nlohmann::json::parse(Read(root / "a" / "prefs.json"));
+        auto store = nlohmann::json::parse(ReadFile(root / "a" / "prefs.json"));
         store["entries"].erase(SecurityPlayerPrefs::EntryName(UserInfo::saveKey));
         store["entries"].erase("CloudInstallId");
         std::filesystem::create_directories(root / "b");
