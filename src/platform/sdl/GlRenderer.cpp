@@ -17,6 +17,7 @@
 #include "engine/Resources.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/TextureWidget.h"
 #include "ui/UiRoot.h"
@@ -1048,11 +1049,57 @@ void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
             }
             std::sort(ordered_.begin(), ordered_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
+            clips_.clear();
             for (const auto& [key, widget] : ordered_)
-                DrawWidget(*widget, *root);
+                if (ClipToScrollViews(*widget, *root)) DrawWidget(*widget, *root);
+            EndClip();
         }
     }
     glBindVertexArray(0);
+}
+
+bool GlRenderer::ClipToScrollViews(const ui::Widget& widget, const ui::UiRoot& root) {
+    // The hidden warm-up frame keeps its own one-pixel scissor.
+    if (warming_) return true;
+    const engine::Node* parent = widget.node()->parent();
+    auto found = clips_.find(parent);
+    if (found == clips_.end()) {
+        std::pair<bool, engine::Rect> clip{false, {}};
+        clip.first = ui::ClipRectOf(*widget.node(), clip.second);
+        found = clips_.emplace(parent, clip).first;
+    }
+    const auto& [clipped, clip] = found->second;
+    if (!clipped) {
+        EndClip();
+        return true;
+    }
+    const engine::Rect r = widget.RootRect();
+    if (ui::IntersectRects(r, clip).width <= 0.0f || ui::IntersectRects(r, clip).height <= 0.0f) {
+        ++stats_.hiddenByClip;
+        return false;
+    }
+    // Interface units are centred on the screen; the root's canvas spans the whole frame.
+    const glm::vec2 size = root.Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return true;
+    const float sx = static_cast<float>(frameWidth_) / size.x, sy = static_cast<float>(frameHeight_) / size.y;
+    const int x0 = static_cast<int>(std::floor((clip.x + size.x * 0.5f) * sx));
+    const int y0 = static_cast<int>(std::floor((clip.y + size.y * 0.5f) * sy));
+    const int x1 = static_cast<int>(std::ceil((clip.x + clip.width + size.x * 0.5f) * sx));
+    const int y1 = static_cast<int>(std::ceil((clip.y + clip.height + size.y * 0.5f) * sy));
+    const glm::ivec4 box(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    if (box != scissor_) {
+        if (scissor_.z < 0) glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.z, box.w);
+        scissor_ = box;
+    }
+    ++stats_.clippedWidgets;
+    return true;
+}
+
+void GlRenderer::EndClip() {
+    if (scissor_.z < 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    scissor_ = {0, 0, -1, -1};
 }
 
 namespace {
