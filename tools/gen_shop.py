@@ -183,9 +183,14 @@ def equipment_view():
         sub_tabs,
         label("ItemNameLabel", "", (0, 275), 36, GOLD, w=600, h=50, depth=8),
         label("BulletCountLabel", "", (250, 275), 28, w=160, h=40, depth=8, active=False),
-        model_point("RifleViewModelPoint", "Rifle_ModelPointsAnimation", (0, 170), 260),
-        model_point("BulletViewModelPoint", "Bullet_ModelPointsAnimation", (0, 170), 1400),
-        model_point("GearViewModelPoint", "Gear_ModelPointsAnimation", (0, 170), 700),
+        # The model's space: the renderer cuts the turning model to this box, between the name and the marks.
+        node("ModelSpace", (0, 172, 0), layer="UI", components=[comp("Widget", width=660, height=150, depth=9)],
+             children=[
+                 model_point("RifleViewModelPoint", "Rifle_ModelPointsAnimation", (0, 0), 260),
+                 model_point("BulletViewModelPoint", "Bullet_ModelPointsAnimation", (0, 0), 1400),
+                 # The gear models hang below their origin (a glove under its wrist).
+                 model_point("GearViewModelPoint", "Gear_ModelPointsAnimation", (0, 55), 700),
+             ]),
         sprite("AbilityBG", "panel", (0, 30), 660, 170, DARK, depth=11, active=False),
         button("AbilityInfoButton", "button", "OnOpenAbilityInfoPopup", (300, 140), 56, 56, depth=12, children=[
             sprite("Icon", "icon_info", (0, 0), 36, 36, depth=14)]),
@@ -243,9 +248,9 @@ def equipment_view():
         abilityPowerMark="@MainItemGroup/PowerMark", abilityReloadSpeedMark="@MainItemGroup/ReloadMark",
         abilitySubWindMark="@MainItemGroup/SubWindMark", abilityZoomInMark="@MainItemGroup/ZoomMark",
         abilityWinBonusMark="@MainItemGroup/WinBonusMark", abilityLoseBonusMark="@MainItemGroup/LoseBonusMark",
-        rifleViewModelPoint="@MainItemGroup/RifleViewModelPoint",
-        bulletViewModelPoint="@MainItemGroup/BulletViewModelPoint",
-        gearViewModelPoint="@MainItemGroup/GearViewModelPoint", useButton="@MainItemGroup/UseButton",
+        rifleViewModelPoint="@MainItemGroup/ModelSpace/RifleViewModelPoint",
+        bulletViewModelPoint="@MainItemGroup/ModelSpace/BulletViewModelPoint",
+        gearViewModelPoint="@MainItemGroup/ModelSpace/GearViewModelPoint", useButton="@MainItemGroup/UseButton",
         buyButton="@MainItemGroup/BuyButton", rifleUseButton="@MainItemGroup/RifleUseButton",
         rifleBuyButton="@MainItemGroup/RifleBuyButton", riflePanel="@MainItemGroup/RiflePanel",
         rifleRepairButton="@MainItemGroup/RiflePanel/RepairButton",

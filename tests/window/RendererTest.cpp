@@ -368,5 +368,43 @@ TEST_F(RendererTest, ScrollViewContentIsCutToItsWindowAndNestedWindowsIntersect)
     EXPECT_TRUE(sky(at(175, -400)));
 }
 
+TEST_F(RendererTest, InterfaceModelIsDrawnInItsSpaceBetweenTheWidgetsAroundIt) {
+    RenderScene("ModelSpace");
+    // A red box 400 x 100 units, turned and tipped a little, hangs below a 300 x 200 model space at the
+    // centre; a grey sprite lies under the space and a green badge over its middle. The box stands in front
+    // of the main camera too, where the range would draw it as a wall across the screen.
+    const float scale = static_cast<float>(width) / 720.0f;
+    auto at = [&](float x, float y) {
+        return Pixel(static_cast<int>(static_cast<float>(width) * 0.5f + x * scale),
+                     static_cast<int>(static_cast<float>(height) * 0.5f - y * scale));
+    };
+    auto red = [](glm::ivec4 p) { return p.r > 90 && p.g < 40 && p.b < 40; };
+    auto green = [](glm::ivec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    auto grey = [](glm::ivec4 p) { return std::abs(p.r - 128) < 12 && std::abs(p.g - 128) < 12; };
+    auto sky = [](glm::ivec4 p) { return p.b > 200 && p.r < 60 && p.g < 80; };
+    struct Probe {
+        const char* what;
+        float x, y;
+        bool (*expected)(glm::ivec4);
+    };
+    const Probe probes[] = {
+        {"the badge over the model", 0, 0, green},
+        {"the model over the sprite under it", 100, 0, red},
+        {"the sprite where the model is not", 0, 80, grey},
+        {"the model cut at its space's side", 170, 0, sky},
+        {"no wall of the range's drawing", 300, 0, sky},
+        {"nor above the space", 0, 200, sky},
+    };
+    for (const Probe& probe : probes) {
+        const glm::ivec4 p = at(probe.x, probe.y);
+        EXPECT_TRUE(probe.expected(p)) << probe.what << ": rgb " << p.r << "," << p.g << "," << p.b;
+    }
+    EXPECT_EQ(renderer.stats().interfaceMeshes, 1);
+    EXPECT_EQ(renderer.stats().meshes, 0) << "the model is not part of the range";
+    // Lit, not flat.
+    EXPECT_TRUE(red(at(100, -45))) << "the underside, tipped towards the camera";
+    EXPECT_GT(at(100, 20).r, at(100, -45).r + 40) << "the light from above leaves the underside darker";
+}
+
 }  // namespace
 }  // namespace rr::test
