@@ -361,8 +361,9 @@ def promotion_popup():
         comp("Panel", depth=95),
         comp("PromotionPopup", _downloadlinkBtn="@DownloadButton", _bgBtn="@Background", _closeBtn="@CloseButton"),
     ], children=[
+        # Dims the lobby it holds: the player sees that nothing under it answers.
         node("Background", layer="UI", components=[
-            comp("Widget", width=4000, height=4000, depth=0, color=[0, 0, 0, 0.6]),
+            comp("Sprite", spriteName="white", width=4000, height=4000, depth=0, color=[0, 0, 0, 0.6]),
             comp("Button", onClickListener="@", onClickCall="OnClose")]),
         node("Banner", layer="UI", components=[
             comp("TextureWidget", texturePath="Graphics/Texture/package3", width=600, height=600, depth=96)]),

@@ -27,6 +27,7 @@ class LobbyMultiViewContainer;
 class SettingContainer;
 class LoadingTopPanel;
 class ChargeShopContainer;
+class PromotionPopup;
 class PackageShopContainer;
 
 // The controller of the lobby scene "1_Lobby": switches the tab views, keeps the player panel current,
@@ -93,6 +94,11 @@ class MainLobbyController : public engine::Component {
     void OnChargeButton(engine::Node* button);
     // Opens the lobby's currency shop on a page; false when this lobby has none.
     bool OpenChargeShop(ShopData::ChargeType type);
+    // The publisher's promotion, once per process, when the lobby starts; a new install's first visit
+    // shows the game instead (and the run counts as shown). Returns the popup, or null when none opened.
+    PromotionPopup* OpenPromotionPopup();
+    // The promotion on screen now, or null.
+    PromotionPopup* ShownPromotion() const;
     void ShowRewardedVideoAd();
     void OnStartMiniGame();
     void OnShowLeaderboard();
@@ -174,6 +180,7 @@ class MainLobbyController : public engine::Component {
     std::vector<std::uint64_t> advertTokens_;
     bool changingScene_ = false;
     bool started_ = false;
+    engine::Ref<PromotionPopup> promotion_;
 };
 
 }  // namespace rr
