@@ -200,7 +200,7 @@ def equipment_view():
         price_button("BuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
         use_button("RifleUseButton", "SetEquipItem", (0, -200)),
         price_button("RifleBuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
-        node("List", (0, -325, 0), layer="UI", components=[
+        node("List", (0, -318, 0), layer="UI", components=[
             comp("ScrollView", movement="Horizontal", viewSize=[660, 170])], children=[
             node("Grid", (-250, 0, 0), layer="UI", components=[
                 comp("Grid", arrangement="Horizontal", cellWidth=165, cellHeight=165)])]),

@@ -471,21 +471,15 @@ void MainLobbyController::UpdateRewardAdsTime() {
     if (!RewardVideoReady(user->GetShowRewardVideoTime(), GameDataBase::GetInstance()->timePerRewardVideo,
                           now, &remaining)) {
         if (countdown != nullptr) countdown->SetText(remaining);
-        SetActive(countdown != nullptr ? countdown->node() : nullptr, RewardButtonsHaveRoom());
-        SetActive(miniGameButton.get(), RewardButtonsHaveRoom());
+        SetActive(countdown != nullptr ? countdown->node() : nullptr, true);
+        SetActive(miniGameButton.get(), true);
         SetActive(freeCoinButton.get(), false);
         return;
     }
     isPossibleShowRewardVideo = true;
     SetActive(countdown != nullptr ? countdown->node() : nullptr, false);
     SetActive(miniGameButton.get(), false);
-    SetActive(freeCoinButton.get(), RewardButtonsHaveRoom());
-}
-
-// The time-race, duel and equipment views reach down to the tab bar: the floating free-gold and mini-game
-// buttons would cover their lists, so they stand only over the stage map.
-bool MainLobbyController::RewardButtonsHaveRoom() const {
-    return selectedLobbyType == SelectedLobbyType::Stage || selectedLobbyType == SelectedLobbyType::Size;
+    SetActive(freeCoinButton.get(), true);
 }
 
 void MainLobbyController::FixedUpdate() {

@@ -143,7 +143,6 @@ class MainLobbyController : public engine::Component {
     // The span is in total seconds, so a cool-down of an hour or more still counts; a last grant in the
     // future (a clock set back) counts as now.
     static bool RewardVideoReady(DateTime lastGrant, int minutes, DateTime now, std::string* remaining);
-    bool RewardButtonsHaveRoom() const;
     void UpdateRewardAdsTime();
 
     // The tab the lobby opens with (creation and start steps 4 and 5), without the draw's side effects.
