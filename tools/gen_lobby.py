@@ -409,14 +409,14 @@ def lobby_scene():
     # buttons on the right, drawn above the tab views; every view starts below it, so nothing covers anything.
     top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft"), comp("Panel", depth=5)],
                     children=[
-        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (140, ROW_Y), 220, ROW_H, active=False,
-               children=[sprite("Icon", "icon_video", (-84, 0), 42, 42, depth=5),
-                         label("FreeCoinDescLabel", "", (22, 0), 24, w=156, h=56, depth=6)]),
-        button("MiniGameButton", "button_blue", "OnStartMiniGame", (140, ROW_Y), 220, ROW_H,
-               children=[sprite("Icon", "icon_play", (-84, 0), 40, 40, depth=5),
-                         label("Label", key="UI_Lobby_MiniGame", position=(22, 0), size=26, w=156, h=56,
+        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (148, ROW_Y), 236, ROW_H, active=False,
+               children=[sprite("Icon", "icon_video", (-92, 0), 40, 40, depth=5),
+                         label("FreeCoinDescLabel", "", (20, 0), 24, w=176, h=56, depth=6, overflow="Wrap")]),
+        button("MiniGameButton", "button_blue", "OnStartMiniGame", (148, ROW_Y), 236, ROW_H,
+               children=[sprite("Icon", "icon_play", (-92, 0), 38, 38, depth=5),
+                         label("Label", key="UI_Lobby_MiniGame", position=(20, 0), size=26, w=176, h=56,
                                depth=6)]),
-        label("RewardVideoRemainTimeLabel", "", (312, ROW_Y), 26, GOLD, w=110, h=36, depth=6, active=False),
+        label("RewardVideoRemainTimeLabel", "", (318, ROW_Y), 26, GOLD, w=100, h=36, depth=6, active=False),
     ])
     top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight"),
                                                                comp("Panel", depth=5)], children=[

@@ -175,8 +175,8 @@ def equipment_view():
         button("AutoRepairButton", "button", "OnAutoRepair", (230, 20), 200, 80, depth=12, children=[
             sprite("CheckBox", "checkbox_off", (-70, 0), 44, 44, depth=14, children=[
                 sprite("CheckBoxUpBG", "checkbox_on", (0, 0), 44, 44, depth=15, active=False)]),
-            label("Label", key="UI_Equip_AutoRepair", position=(25, 0), size=20, w=120, h=60, depth=14,
-                  overflow="Wrap"),
+            # One line shrunk to fit: a long one-word caption ("AUTO-REPARATUR") is never cut inside the word.
+            label("Label", key="UI_Equip_AutoRepair", position=(24, 0), size=20, w=144, h=60, depth=14),
         ]),
     ])
     main_group = node("MainItemGroup", layer="UI", children=[
