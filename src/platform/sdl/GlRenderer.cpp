@@ -1134,7 +1134,9 @@ void GlRenderer::DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& r
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    SetBlend(Blend::Off);
+    // The model fades with the view it belongs to.
+    const float alpha = space.FinalColor().a;
+    SetBlend(alpha < 1.0f ? Blend::On : Blend::Off);
 
     // World to the root's units, then the screen: x right, y up, z into the screen.
     const glm::mat4 toRoot = glm::inverse(root.node()->localToWorld());
@@ -1170,9 +1172,10 @@ void GlRenderer::DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& r
         static const engine::Material kDefault{};
         const engine::Material& material =
             renderer->materials.empty() ? kDefault : renderer->materials.front();
-        const glm::vec4 color = material.HasProperty("_Color")       ? material.GetColor("_Color")
-                                : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
-                                                                     : glm::vec4(1.0f);
+        glm::vec4 color = material.HasProperty("_Color")       ? material.GetColor("_Color")
+                          : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
+                                                               : glm::vec4(1.0f);
+        color.a *= alpha;
         const glm::vec4 emission =
             material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
         const std::string path = material.GetTexture("_MainTex");
