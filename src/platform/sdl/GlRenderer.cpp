@@ -1076,8 +1076,8 @@ bool GlRenderer::ClipToScrollViews(const ui::Widget& widget, const ui::UiRoot& r
         EndClip();
         return true;
     }
-    const engine::Rect r = widget.RootRect();
-    if (ui::IntersectRects(r, clip).width <= 0.0f || ui::IntersectRects(r, clip).height <= 0.0f) {
+    const engine::Rect shown = ui::IntersectRects(widget.RootRect(), clip);
+    if (shown.width <= 0.0f || shown.height <= 0.0f) {
         ++stats_.hiddenByClip;
         return false;
     }
