@@ -68,9 +68,9 @@ def pop_in():
                 enabled=False)
 
 
-def icon_button(name, icon, call, position, listener=LOBBY, active=None):
-    return button(name, "button", call, position, 84, 84, listener=listener, active=active,
-                  children=[sprite("Icon", icon, (0, 0), 52, 52, depth=4)])
+def icon_button(name, icon, call, position, listener=LOBBY, active=None, size=84):
+    return button(name, "button", call, position, size, size, listener=listener, active=active,
+                  children=[sprite("Icon", icon, (0, 0), size * 52 // 84, size * 52 // 84, depth=4)])
 
 
 # ------------------------------------------------------------------------------------------------ prefabs
@@ -129,15 +129,16 @@ def single_mode_button():
         node("BG", (0, 0, 0), layer="UI", components=[
             comp("TextureWidget", texturePath="Graphics/Texture/Stage_MiniGame_0", width=620, height=130, depth=3,
                  color=[1, 1, 1, 0.9])]),
-        label("ModeName", "", (-40, 30), 36, w=520, h=50, depth=6),
-        label("BestScoreTitle", key="UI_TimeRace_BestScore", position=(-150, -32), size=26, w=260, h=40,
+        # The name and best score keep the left; a locked race says on the right what opens it.
+        label("ModeName", "", (-80, 30), 36, w=380, h=50, depth=6),
+        label("BestScoreTitle", key="UI_TimeRace_BestScore", position=(-180, -32), size=26, w=200, h=40,
               depth=6, color=GOLD),
-        label("BestScore", "0", (90, -32), 30, w=200, h=40, depth=6),
+        label("BestScore", "0", (0, -32), 30, w=140, h=40, depth=6),
         node("Lock", layer="UI", active=False, children=[
-            sprite("Shade", "panel_dark", (0, 0), 640, 150, (0, 0, 0, 0.7), depth=8),
+            sprite("Shade", "panel_dark", (0, 0), 640, 150, (0, 0, 0, 0.55), depth=8),
             sprite("Icon", "lock", (-240, 0), 60, 60, depth=9),
-            label("LockedTitle", key="UI_TimeRace_Locked", position=(40, 22), size=28, w=440, h=44, depth=9),
-            label("LimitStageLabel", "", (40, -24), 30, w=440, h=44, depth=9, color=GOLD),
+            label("LockedTitle", key="UI_TimeRace_Locked", position=(210, 22), size=24, w=200, h=40, depth=9),
+            label("LimitStageLabel", "", (210, -24), 30, w=200, h=44, depth=9, color=GOLD),
         ]),
     ])
 
@@ -172,6 +173,9 @@ def player_panel():
 
 # The tab bar stands on the banner advert's strip (80 units at the bottom), so the strip never covers it.
 BAR_Y = 70 + 80
+# The row of floating buttons under the player panel (from the top edge) and their height.
+ROW_Y = -174
+ROW_H = 68
 
 
 def tab_button(index, name, icon, key):
@@ -223,7 +227,7 @@ def stage_info_popup():
 
 def stage_view():
     return panel("StageView", 1, [
-        node("Map", (0, -20, 0), layer="UI", components=[
+        node("Map", (0, -8, 0), layer="UI", components=[
             comp("ScrollView", movement="Horizontal", viewSize=[720, 900])]),
         stage_info_popup(),
     ], comps=[comp("LobbyStageViewContainer", stageInfoPopup=G + "/Center/StageView/StageInfoPopup",
@@ -233,12 +237,13 @@ def stage_view():
 def time_race_view():
     path = G + "/Center/TimeRaceView"
     return panel("TimeRaceView", 1, [
-        sprite("TotalBG", "panel_dark", (0, 380), 660, 90, DARK, depth=1),
-        label("TotalCaption", key="UI_TimeRace_TotalBestScore", position=(-120, 380), size=28, w=380, h=44,
+        sprite("TotalBG", "panel_dark", (0, 368), 660, 80, DARK, depth=1),
+        label("TotalCaption", key="UI_TimeRace_TotalBestScore", position=(-120, 368), size=28, w=380, h=44,
               depth=5),
-        label("TotalBestScoreLabel", "0", (200, 380), 36, GOLD, w=220, h=50, depth=5),
-        node("List", (0, -70, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[680, 780])], children=[
+        label("TotalBestScoreLabel", "0", (200, 368), 36, GOLD, w=220, h=50, depth=5),
+        # The list's window runs from under the total to the tab bar.
+        node("List", (0, -46, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[680, 728])], children=[
             node("Grid", (0, 300, 0), layer="UI", components=[
                 comp("Grid", arrangement="Vertical", cellWidth=660, cellHeight=165, pivot=[0.5, 1])])]),
     ], comps=[comp("LobbyTimeRaceViewContainer", loadingTopPanel=G + "/LoadingTopPanel",
@@ -400,33 +405,40 @@ def setting_view():
 
 def lobby_scene():
     top = node("TopAnchor", layer="UI", components=[comp("Anchor", side="Top")], children=[player_panel()])
-    top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft")])
-    top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")], children=[
-        icon_button("SettingButton", "icon_settings", "OnClickSetting", (-60, -190)),
-        icon_button("LeaderboardButton", "icon_leaderboard", "OnShowLeaderboard", (-60, -285), active=False),
-        icon_button("AchievementButton", "icon_achievement", "OnShowAchievement", (-60, -380), active=False),
-        icon_button("CloudSaveButton", "icon_cloud", "OnGameCloudSave", (-60, -475), active=False),
+    # One row under the player panel holds the free-gold (or mini-game) button on the left and the side
+    # buttons on the right, drawn above the tab views; every view starts below it, so nothing covers anything.
+    top_left = node("TopLeftAnchor", layer="UI", components=[comp("Anchor", side="TopLeft"), comp("Panel", depth=5)],
+                    children=[
+        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (148, ROW_Y), 236, ROW_H, active=False,
+               children=[sprite("Icon", "icon_video", (-92, 0), 40, 40, depth=5),
+                         label("FreeCoinDescLabel", "", (20, 0), 24, w=176, h=56, depth=6, overflow="Wrap")]),
+        button("MiniGameButton", "button_blue", "OnStartMiniGame", (148, ROW_Y), 236, ROW_H,
+               children=[sprite("Icon", "icon_play", (-92, 0), 38, 38, depth=5),
+                         label("Label", key="UI_Lobby_MiniGame", position=(20, 0), size=26, w=176, h=56,
+                               depth=6)]),
+        label("RewardVideoRemainTimeLabel", "", (318, ROW_Y), 26, GOLD, w=100, h=36, depth=6, active=False),
+    ])
+    top_right = node("TopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight"),
+                                                               comp("Panel", depth=5)], children=[
+        icon_button("SettingButton", "icon_settings", "OnClickSetting", (-52, ROW_Y), size=ROW_H),
+        icon_button("LeaderboardButton", "icon_leaderboard", "OnShowLeaderboard", (-128, ROW_Y), active=False,
+                    size=ROW_H),
+        icon_button("AchievementButton", "icon_achievement", "OnShowAchievement", (-204, ROW_Y), active=False,
+                    size=ROW_H),
+        icon_button("CloudSaveButton", "icon_cloud", "OnGameCloudSave", (-280, ROW_Y), active=False, size=ROW_H),
     ])
     cross_top_right = node("CrossBannerTopRightAnchor", layer="UI", components=[comp("Anchor", side="TopRight")])
-    # Above the tab views, so the free-gold and mini-game buttons are not hidden by the map.
+    # Above the tab views.
     bottom = node("BottomAnchor", layer="UI", components=[comp("Anchor", side="Bottom"), comp("Panel", depth=5)],
                   children=[
         sprite("TabBarBG", "panel_dark", (0, BAR_Y), 720, 140, DARK, depth=1),
         *[tab_button(i, *t) for i, t in enumerate(TABS)],
-        button("FreeCoinButton", "button_green", "ShowRewardedVideoAd", (-220, BAR_Y + 125), 250, 80, active=False,
-               children=[sprite("Icon", "icon_video", (-95, 0), 46, 46, depth=5),
-                         label("FreeCoinDescLabel", "", (25, 0), 24, w=180, h=60, depth=6)]),
-        button("MiniGameButton", "button_blue", "OnStartMiniGame", (-220, BAR_Y + 125), 250, 80,
-               children=[sprite("Icon", "icon_play", (-95, 0), 44, 44, depth=5),
-                         label("Label", key="UI_Lobby_MiniGame", position=(25, 0), size=26, w=180, h=60,
-                               depth=6)]),
-        label("RewardVideoRemainTimeLabel", "", (-220, BAR_Y + 182), 26, GOLD, w=240, h=36, depth=6, active=False),
     ])
     center = node("Center", layer="UI", children=[
         stage_view(),
         time_race_view(),
         multi_view(),
-        node("EquipmentView", (0, -20, 0), prefab="Prefabs/UI/EquipmentViewContainer"),
+        node("EquipmentView", (0, -26, 0), prefab="Prefabs/UI/EquipmentViewContainer"),
         setting_view(),
     ])
     cross_banner = panel("CrossPromotionBannerPanel", 50, [
@@ -450,7 +462,7 @@ def lobby_scene():
     lobby = node("MainLobby", components=[comp(
         "MainLobbyController", loadingTopPanel=G + "/LoadingTopPanel",
         mainLobbyButtons=[G + "/BottomAnchor/" + t[0] for t in TABS],
-        miniGameButton=G + "/BottomAnchor/MiniGameButton", lobbyViewContainer=c + "/StageView",
+        miniGameButton=G + "/TopLeftAnchor/MiniGameButton", lobbyViewContainer=c + "/StageView",
         timeRaceViewContainer=c + "/TimeRaceView", multiViewContainer=c + "/MultiView",
         equipmentViewContainer=c + "/EquipmentView", settingContainer=c + "/SettingView",
         chargeShopContainer=G + "/ChargeShop", packageShopContainer=G + "/PackageShop",
@@ -458,8 +470,8 @@ def lobby_scene():
         crossPromotionBannerTexture=G + "/CrossPromotionBannerPanel/Banner",
         userLevelLabel=G + "/TopAnchor/PlayerPanel/LevelLabel", userExpLabel=G + "/TopAnchor/PlayerPanel/ExpLabel",
         goldLabel=G + "/TopAnchor/PlayerPanel/GoldLabel", cashLabel=G + "/TopAnchor/PlayerPanel/CashLabel",
-        rewardVideoRemainTimeLabel=G + "/BottomAnchor/RewardVideoRemainTimeLabel",
-        userExpProgressLabel=G + "/TopAnchor/PlayerPanel/ExpBar", freeCoinButton=G + "/BottomAnchor/FreeCoinButton",
+        rewardVideoRemainTimeLabel=G + "/TopLeftAnchor/RewardVideoRemainTimeLabel",
+        userExpProgressLabel=G + "/TopAnchor/PlayerPanel/ExpBar", freeCoinButton=G + "/TopLeftAnchor/FreeCoinButton",
         uiRoot=G, topAnchor=G + "/TopAnchor", topLeftAnchor=G + "/TopLeftAnchor", topRightAnchor=G + "/TopRightAnchor",
         bottomAnchor=G + "/BottomAnchor", crossBannertopRightAnchor=G + "/CrossBannerTopRightAnchor",
         iPhoneXPanel=G + "/iPhoneXPanel",

@@ -175,17 +175,22 @@ def equipment_view():
         button("AutoRepairButton", "button", "OnAutoRepair", (230, 20), 200, 80, depth=12, children=[
             sprite("CheckBox", "checkbox_off", (-70, 0), 44, 44, depth=14, children=[
                 sprite("CheckBoxUpBG", "checkbox_on", (0, 0), 44, 44, depth=15, active=False)]),
-            label("Label", key="UI_Equip_AutoRepair", position=(25, 0), size=20, w=120, h=60, depth=14,
-                  overflow="Wrap"),
+            # One line shrunk to fit: a long one-word caption ("AUTO-REPARATUR") is never cut inside the word.
+            label("Label", key="UI_Equip_AutoRepair", position=(24, 0), size=20, w=144, h=60, depth=14),
         ]),
     ])
     main_group = node("MainItemGroup", layer="UI", children=[
         sub_tabs,
         label("ItemNameLabel", "", (0, 275), 36, GOLD, w=600, h=50, depth=8),
         label("BulletCountLabel", "", (250, 275), 28, w=160, h=40, depth=8, active=False),
-        model_point("RifleViewModelPoint", "Rifle_ModelPointsAnimation", (0, 170), 260),
-        model_point("BulletViewModelPoint", "Bullet_ModelPointsAnimation", (0, 170), 1400),
-        model_point("GearViewModelPoint", "Gear_ModelPointsAnimation", (0, 170), 700),
+        # The model's space: the renderer cuts the turning model to this box, between the name and the marks.
+        node("ModelSpace", (0, 172, 0), layer="UI", components=[comp("Widget", width=660, height=150, depth=9)],
+             children=[
+                 model_point("RifleViewModelPoint", "Rifle_ModelPointsAnimation", (0, 0), 260),
+                 model_point("BulletViewModelPoint", "Bullet_ModelPointsAnimation", (0, 0), 1400),
+                 # The gear models hang below their origin (a glove under its wrist).
+                 model_point("GearViewModelPoint", "Gear_ModelPointsAnimation", (0, 55), 700),
+             ]),
         sprite("AbilityBG", "panel", (0, 30), 660, 170, DARK, depth=11, active=False),
         button("AbilityInfoButton", "button", "OnOpenAbilityInfoPopup", (300, 140), 56, 56, depth=12, children=[
             sprite("Icon", "icon_info", (0, 0), 36, 36, depth=14)]),
@@ -195,7 +200,7 @@ def equipment_view():
         price_button("BuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
         use_button("RifleUseButton", "SetEquipItem", (0, -200)),
         price_button("RifleBuyButton", "OnBuyItem", (0, -200), "UI_Equip_Buy"),
-        node("List", (0, -325, 0), layer="UI", components=[
+        node("List", (0, -318, 0), layer="UI", components=[
             comp("ScrollView", movement="Horizontal", viewSize=[660, 170])], children=[
             node("Grid", (-250, 0, 0), layer="UI", components=[
                 comp("Grid", arrangement="Horizontal", cellWidth=165, cellHeight=165)])]),
@@ -243,9 +248,9 @@ def equipment_view():
         abilityPowerMark="@MainItemGroup/PowerMark", abilityReloadSpeedMark="@MainItemGroup/ReloadMark",
         abilitySubWindMark="@MainItemGroup/SubWindMark", abilityZoomInMark="@MainItemGroup/ZoomMark",
         abilityWinBonusMark="@MainItemGroup/WinBonusMark", abilityLoseBonusMark="@MainItemGroup/LoseBonusMark",
-        rifleViewModelPoint="@MainItemGroup/RifleViewModelPoint",
-        bulletViewModelPoint="@MainItemGroup/BulletViewModelPoint",
-        gearViewModelPoint="@MainItemGroup/GearViewModelPoint", useButton="@MainItemGroup/UseButton",
+        rifleViewModelPoint="@MainItemGroup/ModelSpace/RifleViewModelPoint",
+        bulletViewModelPoint="@MainItemGroup/ModelSpace/BulletViewModelPoint",
+        gearViewModelPoint="@MainItemGroup/ModelSpace/GearViewModelPoint", useButton="@MainItemGroup/UseButton",
         buyButton="@MainItemGroup/BuyButton", rifleUseButton="@MainItemGroup/RifleUseButton",
         rifleBuyButton="@MainItemGroup/RifleBuyButton", riflePanel="@MainItemGroup/RiflePanel",
         rifleRepairButton="@MainItemGroup/RiflePanel/RepairButton",
@@ -356,8 +361,9 @@ def promotion_popup():
         comp("Panel", depth=95),
         comp("PromotionPopup", _downloadlinkBtn="@DownloadButton", _bgBtn="@Background", _closeBtn="@CloseButton"),
     ], children=[
+        # Dims the lobby it holds: the player sees that nothing under it answers.
         node("Background", layer="UI", components=[
-            comp("Widget", width=4000, height=4000, depth=0, color=[0, 0, 0, 0.6]),
+            comp("Sprite", spriteName="white", width=4000, height=4000, depth=0, color=[0, 0, 0, 0.6]),
             comp("Button", onClickListener="@", onClickCall="OnClose")]),
         node("Banner", layer="UI", components=[
             comp("TextureWidget", texturePath="Graphics/Texture/package3", width=600, height=600, depth=96)]),

@@ -18,6 +18,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/PackageShopContainer.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/PromotionPopup.h"
 #include "lobby/SettingContainer.h"
 #include "lobby/StagePointContainer.h"
 #include "match/AimBot.h"
@@ -70,6 +71,16 @@ void ShowPageOf(MainLobbyController& lobby, int index) {
     map->CheckOnOffStageBG();
 }
 
+// The publisher's promotion, when the lobby opened with it, is closed with its close button, as a player
+// would.
+void ClosePromotion(platform::HeadlessPlatform& platform, MainLobbyController& lobby) {
+    if (PromotionPopup* promotion = lobby.ShownPromotion()) {
+        TapNode(platform, promotion->node()->Find("CloseButton"));
+        platform.Frames(2);
+        if (lobby.ShownPromotion() == nullptr) std::printf("lobby: the promotion closed\n");
+    }
+}
+
 std::string MarkerText(MainLobbyController& lobby) {
     LobbyStageViewContainer* map = lobby.lobbyViewContainer.get();
     if (map == nullptr) return "none";
@@ -101,6 +112,7 @@ int PlayLobby(const Options& options) {
         std::printf("lobby: the lobby did not open\n");
         return 1;
     }
+    ClosePromotion(platform, *lobby);
     const UserInfo& user = *Common::mainUserInfo;
     std::printf("lobby: level %d, %d gold, stage %d open, tab %s, marker on %s\n", user.level, user.gold,
                 user.currentStageIndex + 1, EnumName(lobby->selectedLobbyType).c_str(),
@@ -217,8 +229,8 @@ int PlayLobby(const Options& options) {
 bool PrepareLobbyView(const std::vector<std::string>& args) {
     if (args.size() < 2 || args[0] != "view") {
         std::fprintf(stderr,
-                     "riflerange: --autoplay lobby view needs map, page, popup, timerace, settings, multi or "
-                     "waitroom\n");
+                     "riflerange: --autoplay lobby view needs map, page, popup, timerace, settings, multi, "
+                     "waitroom, equipment-<tab>, chargeshop, packageshop or promotion\n");
         return false;
     }
     if (args.size() >= 3) {
@@ -239,6 +251,13 @@ bool PoseLobbyView(engine::Engine& engine, const std::vector<std::string>& args)
     auto tab = [&](const char* name) {
         lobby->SelectedMainLobbyButton(engine.FindNode(std::string("UI Root/BottomAnchor/") + name));
     };
+    if (what == "promotion") {
+        if (lobby->ShownPromotion() != nullptr) return true;
+        PromotionPopup::_isPopupShowed = false;  // pictured whether or not this run has had it
+        return lobby->OpenPromotionPopup() != nullptr;
+    }
+    // Any other view is pictured as the player sees it once the promotion is closed.
+    if (PromotionPopup* promotion = lobby->ShownPromotion()) promotion->OnClose();
     if (what == "map") return true;
     if (what == "page") {
         ShowPageOf(*lobby, 3 * LobbyStageViewContainer::kStagesPerPage);

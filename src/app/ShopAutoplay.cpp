@@ -17,6 +17,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/PackageShopContainer.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/PromotionPopup.h"
 #include "lobby/ShopRules.h"
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
@@ -60,8 +61,11 @@ PopupDialogController* LastPopup(engine::Engine& engine) {
 MainLobbyController* OpenLobby(engine::Engine& engine, platform::HeadlessPlatform& platform) {
     if (!engine.LoadScene("1_Lobby")) return nullptr;
     platform.Frames(2);
-    // A package shop drawn at the start is closed, as a player not buying would.
+    // A package shop drawn at the start and the publisher's promotion are closed, as a player not buying
+    // would.
     if (MainLobbyController* lobby = engine.FindObjectOfType<MainLobbyController>()) {
+        if (PromotionPopup* promotion = lobby->ShownPromotion()) promotion->OnClose();
+        platform.Frames(2);
         if (lobby->packageShopContainer) lobby->packageShopContainer->OnClose();
         return lobby;
     }

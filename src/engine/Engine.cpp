@@ -539,6 +539,8 @@ void Engine::RunInvokes() {
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (owner == nullptr || !routine.valid()) return {};
+    // Routines are gone before the last components hear they are switched off: nothing would run or free it.
+    if (tearingDown_) return {};
     if (owner->node_ == nullptr || !owner->node_->activeInHierarchy() || owner->destroying_) {
         Log::Warning("StartRoutine: " + std::string(owner->TypeName()) +
                      " is not active; routine not started");

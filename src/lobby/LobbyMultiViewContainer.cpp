@@ -68,7 +68,8 @@ void LobbyMultiViewContainer::Reflect(engine::TypeBuilder<LobbyMultiViewContaine
         .Field("multiInGameEnterWaitingTime", &LobbyMultiViewContainer::multiInGameEnterWaitingTime);
     t.Call("OnStartMultiPlay", &LobbyMultiViewContainer::OnStartMultiPlay)
         .Call("OnOfflineBattle", &LobbyMultiViewContainer::OnOfflineBattle)
-        .Call("OnLeaveRoom", &LobbyMultiViewContainer::OnLeaveRoom);
+        .Call("OnLeaveRoom", &LobbyMultiViewContainer::OnLeaveRoom)
+        .Call("OnChargeButton", &LobbyMultiViewContainer::OnChargeButton);
 }
 
 int LobbyMultiViewContainer::RequiredLevel(int stake) {
@@ -166,6 +167,11 @@ void LobbyMultiViewContainer::OnStartMultiPlay(engine::Node* selected) {
     StartStake(stake);
 }
 
+void LobbyMultiViewContainer::OnChargeButton() {
+    if (MainLobbyController* lobby = MainLobbyController::_instance.get())
+        lobby->OpenChargeShop(ShopData::ChargeType::_Gold);
+}
+
 LobbyMultiViewContainer::StakeRefusal LobbyMultiViewContainer::StartStake(int stake) {
     UserInfo* user = Common::mainUserInfo.get();
     GameManager* game = GameManager::Instance();
@@ -184,10 +190,11 @@ LobbyMultiViewContainer::StakeRefusal LobbyMultiViewContainer::StartStake(int st
     }
     const int price = game->GetMultiPlayBettingPrice(stake);
     if (user->gold < price) {
+        // Confirming leads to the gold shop, as the equipment view's short-money question does.
         PopupDialogController::Create(
             StringDatabase::GetString("UI_DialogTitleMessage"),
             FormatText(StringDatabase::GetString("UI_MultiStartNeedPrice"), {FormatInteger(price, "#,##0")}),
-            PopupType::MB_OK, node(), "", "");
+            PopupType::MB_OKCancle, node(), "OnChargeButton", "");
         game->multiStartNeedPrice = 0;
         return lastRefusal_ = StakeRefusal::Price;
     }

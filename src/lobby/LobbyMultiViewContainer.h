@@ -67,6 +67,8 @@ class LobbyMultiViewContainer : public engine::Component {
     StakeRefusal StartStake(int stake);
     void OnOfflineBattle();
     void OnLeaveRoom();
+    // The short-gold question's confirmation: the lobby's currency shop on its gold page.
+    void OnChargeButton();
     bool LeaveRoomShown() const;
     bool WaitingRoomShown() const;
     StakeRefusal lastRefusal() const { return lastRefusal_; }

@@ -26,6 +26,7 @@
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PackageShopContainer.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/PromotionPopup.h"
 #include "lobby/SettingContainer.h"
 #include "lobby/UiInputLock.h"
 #include "platform/services/Advertising.h"
@@ -277,6 +278,7 @@ void MainLobbyController::Start() {
     // Drawn before the first visit is marked over, so a new install never meets the package shop at once.
     if (PackageShopContainer* packages = packageShopContainer.get())
         packages->PackageShopInitialize(engine.random().Range(1, 100));
+    OpenPromotionPopup();
     if (Prefs::GetBoolean(PrefsKeys::isFirstPlay, true)) Prefs::SetBoolean(PrefsKeys::isFirstPlay, false);
 
     // Game-services buttons only where a sign-in exists to serve them.
@@ -469,21 +471,15 @@ void MainLobbyController::UpdateRewardAdsTime() {
     if (!RewardVideoReady(user->GetShowRewardVideoTime(), GameDataBase::GetInstance()->timePerRewardVideo,
                           now, &remaining)) {
         if (countdown != nullptr) countdown->SetText(remaining);
-        SetActive(countdown != nullptr ? countdown->node() : nullptr, RewardButtonsHaveRoom());
-        SetActive(miniGameButton.get(), RewardButtonsHaveRoom());
+        SetActive(countdown != nullptr ? countdown->node() : nullptr, true);
+        SetActive(miniGameButton.get(), true);
         SetActive(freeCoinButton.get(), false);
         return;
     }
     isPossibleShowRewardVideo = true;
     SetActive(countdown != nullptr ? countdown->node() : nullptr, false);
     SetActive(miniGameButton.get(), false);
-    SetActive(freeCoinButton.get(), RewardButtonsHaveRoom());
-}
-
-// The time-race, duel and equipment views reach down to the tab bar: the floating free-gold and mini-game
-// buttons would cover their lists, so they stand only over the stage map.
-bool MainLobbyController::RewardButtonsHaveRoom() const {
-    return selectedLobbyType == SelectedLobbyType::Stage || selectedLobbyType == SelectedLobbyType::Size;
+    SetActive(freeCoinButton.get(), true);
 }
 
 void MainLobbyController::FixedUpdate() {
@@ -681,6 +677,31 @@ void MainLobbyController::OnChargeButton(engine::Node* button) {
     if (auto type = TryParseEnum<ShopData::ChargeType>(button->name())) OpenChargeShop(*type);
 }
 
+PromotionPopup* MainLobbyController::OpenPromotionPopup() {
+    if (PromotionPopup::_isPopupShowed) return nullptr;
+    if (Prefs::GetBoolean(PrefsKeys::isFirstPlay, true)) {
+        PromotionPopup::_isPopupShowed = true;
+        return nullptr;
+    }
+    engine::Engine& engine = engine::Engine::Current();
+    const engine::Node* prefab = engine.resources().LoadPrefab("Prefabs/UI/PromotionPopup");
+    // The lobby's own root: the scene it replaced may still be on its way out.
+    ui::UiRoot* root = uiRoot.get();
+    if (prefab == nullptr || root == nullptr) {
+        engine::Log::Error("MainLobbyController: Prefabs/UI/PromotionPopup cannot be shown");
+        return nullptr;
+    }
+    engine::Node* popup = engine.Instantiate(*prefab, root->node());
+    popup->SetLocalScale(glm::vec3(1.0f));
+    promotion_ = engine::Ref<PromotionPopup>(popup->GetComponent<PromotionPopup>());
+    return promotion_.get();
+}
+
+PromotionPopup* MainLobbyController::ShownPromotion() const {
+    PromotionPopup* popup = promotion_.get();
+    return popup != nullptr && popup->node()->activeInHierarchy() ? popup : nullptr;
+}
+
 bool MainLobbyController::OpenChargeShop(ShopData::ChargeType type) {
     ChargeShopContainer* shop = chargeShopContainer.get();
     if (shop == nullptr) return false;
@@ -818,6 +839,12 @@ void MainLobbyController::OnBackKey() {
         return;
     }
     auto back = [sound] { sound->PlaySFX("sys_back_button"); };
+    // The promotion holds every touch but its own: the back key closes it too.
+    if (PromotionPopup* promotion = ShownPromotion()) {
+        back();
+        promotion->OnClose();
+        return;
+    }
     engine::Node* banner = crossPromotionBannerPanel.get();
     if (banner != nullptr && banner->activeInHierarchy()) {
         back();

@@ -27,6 +27,7 @@ class LobbyMultiViewContainer;
 class SettingContainer;
 class LoadingTopPanel;
 class ChargeShopContainer;
+class PromotionPopup;
 class PackageShopContainer;
 
 // The controller of the lobby scene "1_Lobby": switches the tab views, keeps the player panel current,
@@ -93,6 +94,11 @@ class MainLobbyController : public engine::Component {
     void OnChargeButton(engine::Node* button);
     // Opens the lobby's currency shop on a page; false when this lobby has none.
     bool OpenChargeShop(ShopData::ChargeType type);
+    // The publisher's promotion, once per process, when the lobby starts; a new install's first visit
+    // shows the game instead (and the run counts as shown). Returns the popup, or null when none opened.
+    PromotionPopup* OpenPromotionPopup();
+    // The promotion on screen now, or null.
+    PromotionPopup* ShownPromotion() const;
     void ShowRewardedVideoAd();
     void OnStartMiniGame();
     void OnShowLeaderboard();
@@ -137,7 +143,6 @@ class MainLobbyController : public engine::Component {
     // The span is in total seconds, so a cool-down of an hour or more still counts; a last grant in the
     // future (a clock set back) counts as now.
     static bool RewardVideoReady(DateTime lastGrant, int minutes, DateTime now, std::string* remaining);
-    bool RewardButtonsHaveRoom() const;
     void UpdateRewardAdsTime();
 
     // The tab the lobby opens with (creation and start steps 4 and 5), without the draw's side effects.
@@ -174,6 +179,7 @@ class MainLobbyController : public engine::Component {
     std::vector<std::uint64_t> advertTokens_;
     bool changingScene_ = false;
     bool started_ = false;
+    engine::Ref<PromotionPopup> promotion_;
 };
 
 }  // namespace rr

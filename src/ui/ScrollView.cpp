@@ -1,8 +1,10 @@
 #include "ui/ScrollView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Node.h"
+#include "ui/UiRoot.h"
 #include "ui/Widget.h"
 
 namespace rr::ui {
@@ -18,21 +20,35 @@ engine::Rect ScrollView::ViewRect() const {
     return engine::Rect{-viewSize.x * 0.5f, -viewSize.y * 0.5f, viewSize.x, viewSize.y};
 }
 
+namespace {
+
+// Widgets of the content that are switched on below the view, whether or not the view itself is active yet:
+// a list filled while its tab is being opened is measured as it will be shown.
+void CollectContent(const engine::Node& node, std::vector<const Widget*>& out) {
+    for (const auto& child : node.children()) {
+        if (!child->activeSelf() || child->destroying()) continue;
+        for (const Widget* widget : child->GetComponents<Widget>())
+            out.push_back(widget);
+        CollectContent(*child, out);
+    }
+}
+
+}  // namespace
+
 engine::Rect ScrollView::ContentBounds() const {
     glm::vec2 lo(1e30f), hi(-1e30f);
     bool any = false;
-    for (const auto& child : node()->children()) {
-        if (!child->activeSelf() || child->destroying()) continue;
-        for (const Widget* widget : child->GetComponentsInChildren<Widget>()) {
-            engine::Rect local = widget->LocalRect();
-            for (int corner = 0; corner < 4; ++corner) {
-                glm::vec3 p(local.x + ((corner & 1) != 0 ? local.width : 0.0f),
-                            local.y + ((corner & 2) != 0 ? local.height : 0.0f), 0.0f);
-                glm::vec3 r = node()->InverseTransformPoint(widget->node()->TransformPoint(p));
-                lo = glm::min(lo, glm::vec2(r));
-                hi = glm::max(hi, glm::vec2(r));
-                any = true;
-            }
+    std::vector<const Widget*> widgets;
+    CollectContent(*node(), widgets);
+    for (const Widget* widget : widgets) {
+        engine::Rect local = widget->LocalRect();
+        for (int corner = 0; corner < 4; ++corner) {
+            glm::vec3 p(local.x + ((corner & 1) != 0 ? local.width : 0.0f),
+                        local.y + ((corner & 2) != 0 ? local.height : 0.0f), 0.0f);
+            glm::vec3 r = node()->InverseTransformPoint(widget->node()->TransformPoint(p));
+            lo = glm::min(lo, glm::vec2(r));
+            hi = glm::max(hi, glm::vec2(r));
+            any = true;
         }
     }
     if (!any) return engine::Rect{};
@@ -41,6 +57,11 @@ engine::Rect ScrollView::ContentBounds() const {
 
 void ScrollView::OffsetRange(glm::vec2& atStart, glm::vec2& atEnd) const {
     engine::Rect bounds = ContentBounds();
+    // Nothing to show: nothing to move.
+    if (bounds.width <= 0.0f && bounds.height <= 0.0f) {
+        atStart = atEnd = contentOffset_;
+        return;
+    }
     // Where the content would be without any offset.
     bounds.x -= contentOffset_.x;
     bounds.y -= contentOffset_.y;
@@ -100,6 +121,32 @@ void ScrollView::Drag(glm::vec2 delta) {
         target[axis] = std::clamp(target[axis], lo, hi);
     }
     SetContentOffset(target);
+}
+
+engine::Rect IntersectRects(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return engine::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool ClipRectOf(const engine::Node& node, engine::Rect& clip) {
+    const UiRoot* root = UiRoot::Of(&node);
+    if (root == nullptr) return false;
+    bool clipped = false;
+    for (const engine::Node* above = node.parent(); above != nullptr; above = above->parent()) {
+        const ScrollView* view = above->GetComponent<ScrollView>();
+        if (view == nullptr || !view->enabled()) continue;
+        const engine::Rect local = view->ViewRect();
+        const glm::vec3 lo = root->ToRootSpace(*above, glm::vec3(local.x, local.y, 0.0f));
+        const glm::vec3 hi =
+            root->ToRootSpace(*above, glm::vec3(local.x + local.width, local.y + local.height, 0.0f));
+        const engine::Rect window{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
+                                  std::abs(hi.y - lo.y)};
+        clip = clipped ? IntersectRects(clip, window) : window;
+        clipped = true;
+        if (above == root->node()) break;
+    }
+    return clipped;
 }
 
 }  // namespace rr::ui

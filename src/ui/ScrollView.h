@@ -43,6 +43,14 @@ class ScrollView : public engine::Component {
     glm::vec2 contentOffset_{0.0f};
 };
 
+// The part of its root a node's widgets may show in: the windows of every scroll view above it (not its
+// own), intersected, in the root's UI units. False when no scroll view holds it; an empty rect when the
+// windows do not overlap. Content scrolled out of the window is neither drawn nor touched.
+bool ClipRectOf(const engine::Node& node, engine::Rect& clip);
+
+// The overlap of two rectangles (width and height 0 when they do not meet).
+engine::Rect IntersectRects(const engine::Rect& a, const engine::Rect& b);
+
 }  // namespace rr::ui
 
 RR_UI_ENUM_NAMES(rr::ui::ScrollMovement, {"Horizontal", rr::ui::ScrollMovement::Horizontal},

@@ -87,6 +87,8 @@ Button* UiInput::HitTest(glm::vec2 screen) const {
             if (!button->IsTouchable() || !Reachable(button->node())) continue;
             engine::Rect rect;
             if (!button->HitRect(rect) || !RectContains(rect, point)) continue;
+            // A list's row scrolled out of its window is not there to be pressed.
+            if (engine::Rect clip; ClipRectOf(*button->node(), clip) && !RectContains(clip, point)) continue;
             std::tuple<int, int, int> key{PanelDepth(button->node()), WidgetDepth(button->node()), index};
             if (best == nullptr || key > bestKey) {
                 best = button;

@@ -31,7 +31,8 @@ class UiInput {
     static void AddTouchableWhileIgnoring(engine::Node* node);
     static void RemoveTouchableWhileIgnoring(engine::Node* node);
 
-    // The topmost touchable button under a screen point (pixels, origin bottom-left), or null.
+    // The topmost touchable button under a screen point (pixels, origin bottom-left), or null; a button
+    // inside a scroll view counts only within the view's window.
     Button* HitTest(glm::vec2 screen) const;
     // The topmost active scroll view whose window holds the screen point, or null.
     ScrollView* ScrollViewAt(glm::vec2 screen) const;

@@ -45,6 +45,7 @@ class ShopFlow : public EngineTest {
         Common::mainUserInfo = std::make_shared<UserInfo>();
         Common::mainUserInfo->Init();
         Common::isRandomShowedMainMenu = true;
+        PromotionPopup::_isPopupShowed = true;  // no promotion unless a test asks for it
         UiInputLock::ResetOnLoad();
         GameManager::Instance()->gamePlayMode = GamePlayMode::Size;
         auto local = std::make_unique<platform::LocalPurchases>(dataDir / "receipts.json");
@@ -256,14 +257,12 @@ TEST_F(ShopFlow, ThePackageShopStaysAwayOnAFirstVisitEvenOnADrawThatShowsItLater
 
 TEST_F(ShopFlow, ThePromotionShowsOncePerProcessAndItsCloseButtonWorksUnderItsLock) {
     PromotionPopup::_isPopupShowed = false;
+    Prefs::SetBoolean(PrefsKeys::isFirstPlay, false);
     MainLobbyController* lobby = OpenLobby();
     ASSERT_NE(lobby, nullptr);
-    const engine::Node* prefab = engine.resources().LoadPrefab("Prefabs/UI/PromotionPopup");
-    ASSERT_NE(prefab, nullptr);
-    engine::Node* root = engine.FindNode("UI Root");
-    engine::Node* first = engine.Instantiate(*prefab, root);
-    Frame();
-    ASSERT_TRUE(first->activeInHierarchy());
+    PromotionPopup* shown = lobby->ShownPromotion();
+    ASSERT_NE(shown, nullptr) << "the lobby's start opens it";
+    engine::Node* first = shown->node();
     EXPECT_EQ(UiInputLock::lockCount(), 1);
     // The rest of the screen is held: the settings button does nothing.
     platform.Tap(
@@ -275,11 +274,49 @@ TEST_F(ShopFlow, ThePromotionShowsOncePerProcessAndItsCloseButtonWorksUnderItsLo
     Frames(3);
     EXPECT_FALSE(first->activeInHierarchy());
     EXPECT_EQ(UiInputLock::lockCount(), 0);
+    EXPECT_EQ(lobby->ShownPromotion(), nullptr);
+    // Now the screen answers again.
+    platform.Tap(
+        platform::ServiceScreen::ScreenPoint(*engine.FindNode("UI Root/TopRightAnchor/SettingButton")));
+    Frames(3);
+    EXPECT_TRUE(lobby->settingContainer->IsShown());
 
-    engine::Node* second = engine.Instantiate(*prefab, root);
+    // Back in the lobby later in the same run: no promotion, and another copy hides itself at once.
+    lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->ShownPromotion(), nullptr) << "once per process";
+    const engine::Node* prefab = engine.resources().LoadPrefab("Prefabs/UI/PromotionPopup");
+    ASSERT_NE(prefab, nullptr);
+    engine::Node* second = engine.Instantiate(*prefab, engine.FindNode("UI Root"));
     Frame();
     EXPECT_FALSE(second->activeInHierarchy()) << "once per process";
     EXPECT_EQ(UiInputLock::lockCount(), 0);
+}
+
+TEST_F(ShopFlow, ThePromotionLeavesANewInstallsFirstVisitAloneAndTheBackKeyClosesIt) {
+    PromotionPopup::_isPopupShowed = false;
+    Prefs::SetBoolean(PrefsKeys::isFirstPlay, true);
+    MainLobbyController* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->ShownPromotion(), nullptr) << "a new install's first visit shows the game";
+    EXPECT_EQ(UiInputLock::lockCount(), 0);
+    lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->ShownPromotion(), nullptr) << "the run that began as a first visit has had its turn";
+
+    // A later run: the back key closes the promotion before anything else, and no quit question opens.
+    PromotionPopup::_isPopupShowed = false;
+    lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->ShownPromotion(), nullptr);
+    platform.PressBack();
+    Frames(2);
+    EXPECT_EQ(lobby->ShownPromotion(), nullptr);
+    EXPECT_EQ(UiInputLock::lockCount(), 0);
+    EXPECT_EQ(LastPopup(), nullptr);
+    platform.PressBack();
+    Frames(2);
+    ASSERT_NE(LastPopup(), nullptr) << "the next back key asks to quit";
 }
 
 // The models need the whole game's component types (a bullet model carries its flight), so this is here.

@@ -140,5 +140,30 @@ TEST_F(Routines, ARoutineOnAnInactiveNodeDoesNotStart) {
     EXPECT_TRUE(log.Contains("not active"));
 }
 
+// Lets go of a hold when switched off, a frame later (as the input lock's runner does).
+class ReleasesOnDisable : public engine::Component {
+  public:
+    static inline int started = 0, refused = 0;
+    Routine Later() { co_await NextFrame(); }
+    void OnDisable() override {
+        if (StartRoutine(Later()))
+            ++started;
+        else
+            ++refused;
+    }
+};
+
+TEST(RoutineTeardown, ARoutineStartedWhileTheEngineIsTornDownIsRefusedAndFreed) {
+    ReleasesOnDisable::started = ReleasesOnDisable::refused = 0;
+    {
+        engine::Engine engine;
+        engine.CreateNode("Holder")->AddComponent<ReleasesOnDisable>();
+        engine.Step(1.0f / 60.0f);
+    }
+    // Started then, it would never run nor be freed (the sanitizer build reports the leak).
+    EXPECT_EQ(ReleasesOnDisable::started, 0);
+    EXPECT_EQ(ReleasesOnDisable::refused, 1);
+}
+
 }  // namespace
 }  // namespace rr::test

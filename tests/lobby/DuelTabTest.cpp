@@ -4,8 +4,10 @@
 
 #include "core/BattleInfo.h"
 #include "core/MultiAIManager.h"
+#include "lobby/ChargeShopContainer.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/LobbyMultiViewContainer.h"
+#include "lobby/PopupDialogController.h"
 #include "ui/Label.h"
 
 namespace rr::test {
@@ -67,6 +69,38 @@ TEST_F(DuelTab, StakesAreRefusedBelowTheirLevelPastTheirWealthCapOrShortOfTheEnt
         }
         if (c.refusal == Refusal::None) tab->OnLeaveRoom();
         EXPECT_EQ(Common::mainUserInfo->gold, c.gold) << "nothing is taken in the lobby";
+    }
+}
+
+TEST_F(DuelTab, ShortOfTheEntryAsksAndLeadsToTheGoldShopOrCancelsQuietly) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        MainLobbyController* lobby = OpenLobby();
+        ASSERT_NE(lobby, nullptr);
+        lobby->SelectedMainLobbyButton(Find("UI Root/BottomAnchor/Multi"));
+        Frame();
+        LobbyMultiViewContainer* tab = lobby->multiViewContainer.get();
+        ASSERT_NE(tab, nullptr);
+        Common::mainUserInfo->level = 20;
+        Common::mainUserInfo->gold = 10;
+        ASSERT_EQ(tab->StartStake(2), Refusal::Price);
+        PopupDialogController* question = LastPopup();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->popupType, PopupType::MB_OKCancle);
+        EXPECT_EQ(question->confirmEventFuncName, "OnChargeButton");
+        if (confirm)
+            question->OnConfirm();
+        else
+            question->OnCancel();
+        Frame();
+        ChargeShopContainer* shop = lobby->chargeShopContainer.get();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->IsOpen(), confirm);
+        if (confirm) {
+            EXPECT_EQ(shop->chargeType, ShopData::ChargeType::_Gold);
+        }
+        EXPECT_FALSE(Shown(kRoom));
+        EXPECT_EQ(Common::mainUserInfo->gold, 10);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/PromotionPopup.h"
 #include "lobby/UiInputLock.h"
 #include "profile/Prefs.h"
 #include "profile/ProfileComponents.h"
@@ -42,6 +43,7 @@ class LobbyScene : public EngineTest {
         Common::mainUserInfo = std::make_shared<UserInfo>();
         Common::mainUserInfo->Init();           // a new player's profile
         Common::isRandomShowedMainMenu = true;  // no first-visit draw unless a test asks for it
+        PromotionPopup::_isPopupShowed = true;  // nor the publisher's promotion
         UiInputLock::ResetOnLoad();
         LobbySeams::Get().utcNow = [this] { return now; };
         GameManager::Instance()->gamePlayMode = GamePlayMode::Size;

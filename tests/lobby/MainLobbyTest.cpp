@@ -351,8 +351,8 @@ TEST_P(FreeGold, EachOutcomeGrantsItsShareAndOnlyAGrantStartsTheCoolDown) {
     ASSERT_NE(lobby, nullptr);
     Frames(2);
     ASSERT_TRUE(lobby->isPossibleShowRewardVideo) << "a profile that never watched may watch at once";
-    ASSERT_TRUE(Shown("UI Root/BottomAnchor/FreeCoinButton"));
-    EXPECT_FALSE(Shown("UI Root/BottomAnchor/MiniGameButton"));
+    ASSERT_TRUE(Shown("UI Root/TopLeftAnchor/FreeCoinButton"));
+    EXPECT_FALSE(Shown("UI Root/TopLeftAnchor/MiniGameButton"));
     const int before = Common::mainUserInfo->gold;
     const int price = GameDataBase::GetInstance()->rewardVideoPrice;
 
@@ -368,9 +368,9 @@ TEST_P(FreeGold, EachOutcomeGrantsItsShareAndOnlyAGrantStartsTheCoolDown) {
     }
     Frames(2);
     EXPECT_EQ(lobby->isPossibleShowRewardVideo, !c.coolDown);
-    EXPECT_EQ(Shown("UI Root/BottomAnchor/RewardVideoRemainTimeLabel"), c.coolDown);
+    EXPECT_EQ(Shown("UI Root/TopLeftAnchor/RewardVideoRemainTimeLabel"), c.coolDown);
     if (c.coolDown) {
-        EXPECT_EQ(LabelOf(Find("UI Root/BottomAnchor/RewardVideoRemainTimeLabel")), "10:00");
+        EXPECT_EQ(LabelOf(Find("UI Root/TopLeftAnchor/RewardVideoRemainTimeLabel")), "10:00");
         now += std::chrono::minutes(10);
         Frames(2);
         EXPECT_TRUE(lobby->isPossibleShowRewardVideo) << "the cool-down ended";

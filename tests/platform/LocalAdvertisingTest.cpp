@@ -4,6 +4,8 @@
 #include "support/EngineTest.h"
 #include "ui/Label.h"
 #include "ui/UiComponents.h"
+#include "ui/UiRoot.h"
+#include "ui/Widget.h"
 
 namespace rr::test {
 namespace {
@@ -82,7 +84,18 @@ TEST_F(LocalAdvertisingTest, BannerIsAStripThatShowsAndHides) {
     Advertising::Get().ShowBanner();
     Frame();
     EXPECT_TRUE(ads->bannerVisible());
-    EXPECT_NE(engine.FindNode("AdvertisementBanner/Strip"), nullptr);
+    engine::Node* strip = engine.FindNode("AdvertisementBanner/Strip");
+    ASSERT_NE(strip, nullptr);
+    // On the bottom edge of a 9 : 16 screen and of a taller one alike (a taller screen's interface is
+    // taller).
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(450, 975)}) {
+        platform.SetScreenSize(screen.x, screen.y);
+        Frames(2);
+        const auto* root = engine.FindNode("AdvertisementBanner")->GetComponent<ui::UiRoot>();
+        const engine::Rect rect = strip->GetComponent<ui::Widget>()->RootRect();
+        EXPECT_NEAR(rect.y, root->ScreenRect().y, 0.5f) << screen.x << " x " << screen.y;
+        EXPECT_NEAR(rect.height, 80.0f, 0.5f);
+    }
     Advertising::Get().HideBanner();
     Frame();
     EXPECT_FALSE(ads->bannerVisible());

@@ -10,6 +10,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Slider.h"
 #include "ui/Sprite.h"
+#include "ui/UiInput.h"
 
 namespace rr::test {
 
@@ -277,6 +278,92 @@ TEST_F(ScrollViewTest, TouchDragScrollsWithinRangeAndCancelsTheClick) {
     EXPECT_NEAR(view->contentOffset().x, 0.0f, 1e-3f);
 
     // A still tap is a click.
+    platform.Tap(Pixel({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AListFilledWhileItsTabIsStillSwitchingOnStartsAtItsTop) {
+    // A tab's view fills its list as it is being switched on, before its children count as active.
+    engine::Node* tab = engine.CreateNode("Tab", rootNode);
+    tab->SetActive(false);
+    engine::Node* viewNode = engine.CreateNode("List", tab);
+    auto* list = viewNode->AddComponent<ui::ScrollView>();
+    list->viewSize = {400.0f, 300.0f};  // window -150 .. 150
+    engine::Node* grid = engine.CreateNode("Grid", viewNode);
+    grid->SetLocalPosition({0.0f, 200.0f, 0.0f});
+    for (int row = 0; row < 5; ++row) {
+        engine::Node* cell = engine.CreateNode("Row" + std::to_string(row), grid);
+        cell->SetLocalPosition({0.0f, -100.0f * static_cast<float>(row), 0.0f});
+        cell->AddComponent<ui::Widget>()->SetSize(400.0f, 100.0f);
+    }
+    engine::Node* hidden = engine.CreateNode("Hidden", grid);  // switched off: no part of the content
+    hidden->SetActive(false);
+    hidden->SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    hidden->AddComponent<ui::Widget>()->SetSize(400.0f, 100.0f);
+    // Rows span 250 .. -250 before scrolling.
+    list->ResetPosition();
+    EXPECT_NEAR(list->contentOffset().y, -100.0f, 1e-3f) << "the first row's top on the window's top";
+    list->SetDragAmount(0.0f, 1.0f);
+    EXPECT_NEAR(list->contentOffset().y, 100.0f, 1e-3f) << "the last row's bottom on the window's bottom";
+    tab->SetActive(true);
+    list->ResetPosition();
+    EXPECT_NEAR(list->contentOffset().y, -100.0f, 1e-3f);
+
+    // A list with nothing in it stays put.
+    engine::Node* emptyNode = engine.CreateNode("Empty", rootNode);
+    auto* empty = emptyNode->AddComponent<ui::ScrollView>();
+    empty->SetDragAmount(0.0f, 1.0f);
+    EXPECT_EQ(empty->contentOffset(), glm::vec2(0.0f));
+}
+
+TEST_F(UiTest, ListRowsOutsideTheirScrollWindowAreNeitherShownNorPressed) {
+    // A 400 x 200 window at the centre; a row inside it, a row below it, and a row half way out of it.
+    engine::Node* viewNode = engine.CreateNode("List", rootNode);
+    auto* list = viewNode->AddComponent<ui::ScrollView>();
+    list->viewSize = {400.0f, 200.0f};
+    ui::Button* inside = AddButton("Inside", {0, 0}, {400, 80}, 0, viewNode);
+    ui::Button* below = AddButton("Below", {0, -200}, {400, 80}, 0, viewNode);
+    ui::Button* edge = AddButton("Edge", {0, 100}, {400, 80}, 0, viewNode);
+    // Under the list, where the rows below the window would lie: the player panel of a screen.
+    ui::Button* under = AddButton("Under", {0, -200}, {400, 80}, -1);
+    // A smaller window nested in the list, right of centre: it shows only where both windows overlap.
+    engine::Node* innerNode = engine.CreateNode("Inner", viewNode);
+    innerNode->SetLocalPosition({250.0f, 0.0f, 0.0f});
+    innerNode->AddComponent<ui::ScrollView>()->viewSize = {200.0f, 60.0f};
+    ui::Button* nested = AddButton("Nested", {0, 0}, {200, 200}, 5, innerNode);
+
+    struct Probe {
+        const char* what;
+        glm::vec2 at;
+        ui::Button* expected;
+    };
+    const Probe probes[] = {
+        {"the row inside", {0, 0}, inside},
+        {"the row below the window: the panel under it", {0, -200}, under},
+        {"the edge row's part in the window", {0, 80}, edge},
+        {"the edge row's part out of the window", {0, 130}, nullptr},
+        {"the nested list inside both windows", {175, 0}, nested},
+        {"the nested list inside its window but outside the outer one", {300, 0}, nullptr},
+        {"the nested list outside its own window: the row beneath it", {175, -35}, inside},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(ui::UiInput::Get().HitTest(Pixel(probe.at)), probe.expected) << probe.what;
+
+    engine::Rect clip;
+    ASSERT_TRUE(ui::ClipRectOf(*nested->node(), clip));
+    EXPECT_NEAR(clip.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(clip.width, 50.0f, 1e-3f);
+    EXPECT_NEAR(clip.y, -30.0f, 1e-3f);
+    EXPECT_NEAR(clip.height, 60.0f, 1e-3f);
+    EXPECT_FALSE(ui::ClipRectOf(*under->node(), clip)) << "outside any list nothing is cut";
+    EXPECT_FALSE(ui::ClipRectOf(*viewNode, clip)) << "a list's own frame is not cut by its window";
+
+    // Scrolled up by 200 the lower row comes into the window and the middle one leaves it.
+    list->SetContentOffset({0.0f, 200.0f});
+    EXPECT_EQ(ui::UiInput::Get().HitTest(Pixel({0, 0})), below);
+    EXPECT_EQ(ui::UiInput::Get().HitTest(Pixel({0, 200})), nullptr);
+    int clicks = 0;
+    below->onClick = [&](ui::Button&) { ++clicks; };
     platform.Tap(Pixel({0, 0}));
     EXPECT_EQ(clicks, 1);
 }

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/UiComponents.h"
 
@@ -308,6 +309,101 @@ TEST_F(RendererTest, SlicedPanelKeepsItsPictureCornersWhenLarge) {
     EXPECT_TRUE(panel(at(290, 400)));
     EXPECT_TRUE(background(at(310, 400)));
     EXPECT_TRUE(background(at(588, 400))) << "the right edge piece is past the fill";
+}
+
+TEST_F(RendererTest, ScrollViewContentIsCutToItsWindowAndNestedWindowsIntersect) {
+    RenderScene("ScrollClip");
+    // The list's 400 x 400 window is centred; its red rows run 1200 units tall, a wide white caption
+    // crosses it, and a green tile sits in a 200 x 60 window at (250, 100) that reaches out of the list.
+    const float scale = static_cast<float>(width) / 720.0f;
+    auto at = [&](float x, float y) {
+        return Pixel(static_cast<int>(static_cast<float>(width) * 0.5f + x * scale),
+                     static_cast<int>(static_cast<float>(height) * 0.5f - y * scale));
+    };
+    auto red = [](glm::ivec4 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    auto green = [](glm::ivec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    auto sky = [](glm::ivec4 p) { return p.b > 200 && p.r < 60 && p.g < 80; };
+    auto white = [](glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    struct Probe {
+        const char* what;
+        float x, y;
+        bool (*expected)(glm::ivec4);
+    };
+    const Probe probes[] = {
+        {"rows inside the window", 0, 150, red},
+        {"rows above the window", 0, 300, sky},
+        {"rows below the window", 0, -300, sky},
+        {"tile inside both windows", 175, 100, green},
+        {"tile inside its window, outside the list's", 300, 100, sky},
+        {"tile outside its own window, over the rows", 175, 160, red},
+    };
+    for (const Probe& probe : probes) {
+        const glm::ivec4 p = at(probe.x, probe.y);
+        EXPECT_TRUE(probe.expected(p)) << probe.what << ": rgb " << p.r << "," << p.g << "," << p.b;
+    }
+    // The caption's text reaches past the window's sides but is drawn only within them.
+    int whiteInside = 0, whiteOutside = 0;
+    for (float x = -350; x <= 350; x += 2) {
+        for (float y = -30; y <= 30; y += 2) {
+            // A pixel's width either side of the window's edges may go either way.
+            if (std::abs(x) > 196.0f && std::abs(x) < 206.0f) continue;
+            if (white(at(x, y))) ++(std::abs(x) < 200.0f ? whiteInside : whiteOutside);
+        }
+    }
+    EXPECT_GT(whiteInside, 50);
+    EXPECT_EQ(whiteOutside, 0);
+    EXPECT_GE(renderer.stats().clippedWidgets, 3);
+
+    // Scrolled so the rows' top end lies in the window: sky above it, rows below, nothing past the window.
+    auto* list = Root("UI Root")->Find("List")->GetComponent<ui::ScrollView>();
+    ASSERT_NE(list, nullptr);
+    list->SetDragAmount(0.0f, 0.0f);
+    list->SetContentOffset({0.0f, -500.0f});  // rows now span -1100 .. 100
+    Render();
+    EXPECT_TRUE(sky(at(0, 150))) << "above the rows' end, in the window";
+    EXPECT_TRUE(red(at(0, 0)));
+    EXPECT_TRUE(sky(at(0, -300))) << "below the window";
+    // The tile's window moved out of the list's: the tile is left out altogether.
+    EXPECT_GE(renderer.stats().hiddenByClip, 1);
+    EXPECT_TRUE(sky(at(175, -400)));
+}
+
+TEST_F(RendererTest, InterfaceModelIsDrawnInItsSpaceBetweenTheWidgetsAroundIt) {
+    RenderScene("ModelSpace");
+    // A red box 400 x 100 units, turned and tipped a little, hangs below a 300 x 200 model space at the
+    // centre; a grey sprite lies under the space and a green badge over its middle. The box stands in front
+    // of the main camera too, where the range would draw it as a wall across the screen.
+    const float scale = static_cast<float>(width) / 720.0f;
+    auto at = [&](float x, float y) {
+        return Pixel(static_cast<int>(static_cast<float>(width) * 0.5f + x * scale),
+                     static_cast<int>(static_cast<float>(height) * 0.5f - y * scale));
+    };
+    auto red = [](glm::ivec4 p) { return p.r > 90 && p.g < 40 && p.b < 40; };
+    auto green = [](glm::ivec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    auto grey = [](glm::ivec4 p) { return std::abs(p.r - 128) < 12 && std::abs(p.g - 128) < 12; };
+    auto sky = [](glm::ivec4 p) { return p.b > 200 && p.r < 60 && p.g < 80; };
+    struct Probe {
+        const char* what;
+        float x, y;
+        bool (*expected)(glm::ivec4);
+    };
+    const Probe probes[] = {
+        {"the badge over the model", 0, 0, green},
+        {"the model over the sprite under it", 100, 0, red},
+        {"the sprite where the model is not", 0, 80, grey},
+        {"the model cut at its space's side", 170, 0, sky},
+        {"no wall of the range's drawing", 300, 0, sky},
+        {"nor above the space", 0, 200, sky},
+    };
+    for (const Probe& probe : probes) {
+        const glm::ivec4 p = at(probe.x, probe.y);
+        EXPECT_TRUE(probe.expected(p)) << probe.what << ": rgb " << p.r << "," << p.g << "," << p.b;
+    }
+    EXPECT_EQ(renderer.stats().interfaceMeshes, 1);
+    EXPECT_EQ(renderer.stats().meshes, 0) << "the model is not part of the range";
+    // Lit, not flat.
+    EXPECT_TRUE(red(at(100, -45))) << "the underside, tipped towards the camera";
+    EXPECT_GT(at(100, 20).r, at(100, -45).r + 40) << "the light from above leaves the underside darker";
 }
 
 }  // namespace

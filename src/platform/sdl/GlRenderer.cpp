@@ -17,6 +17,7 @@
 #include "engine/Resources.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/TextureWidget.h"
 #include "ui/UiRoot.h"
@@ -1048,11 +1049,157 @@ void GlRenderer::DrawInterface(engine::Engine& engine, int width, int height) {
             }
             std::sort(ordered_.begin(), ordered_.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [key, widget] : ordered_)
-                DrawWidget(*widget, *root);
+            clips_.clear();
+            FindInterfaceModels(*root);
+            for (const auto& [key, widget] : ordered_) {
+                if (ClipToScrollViews(*widget, *root)) DrawWidget(*widget, *root);
+                if (!uiModels_.empty()) DrawInterfaceModel(*widget, *root);
+            }
+            EndClip();
         }
     }
     glBindVertexArray(0);
+}
+
+bool GlRenderer::ClipToScrollViews(const ui::Widget& widget, const ui::UiRoot& root) {
+    // The hidden warm-up frame keeps its own one-pixel scissor.
+    if (warming_) return true;
+    const engine::Node* parent = widget.node()->parent();
+    auto found = clips_.find(parent);
+    if (found == clips_.end()) {
+        std::pair<bool, engine::Rect> clip{false, {}};
+        clip.first = ui::ClipRectOf(*widget.node(), clip.second);
+        found = clips_.emplace(parent, clip).first;
+    }
+    const auto& [clipped, clip] = found->second;
+    if (!clipped) {
+        EndClip();
+        return true;
+    }
+    const engine::Rect shown = ui::IntersectRects(widget.RootRect(), clip);
+    if (shown.width <= 0.0f || shown.height <= 0.0f) {
+        ++stats_.hiddenByClip;
+        return false;
+    }
+    // Interface units are centred on the screen; the root's canvas spans the whole frame.
+    const glm::vec2 size = root.Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return true;
+    const float sx = static_cast<float>(frameWidth_) / size.x, sy = static_cast<float>(frameHeight_) / size.y;
+    const int x0 = static_cast<int>(std::floor((clip.x + size.x * 0.5f) * sx));
+    const int y0 = static_cast<int>(std::floor((clip.y + size.y * 0.5f) * sy));
+    const int x1 = static_cast<int>(std::ceil((clip.x + clip.width + size.x * 0.5f) * sx));
+    const int y1 = static_cast<int>(std::ceil((clip.y + clip.height + size.y * 0.5f) * sy));
+    const glm::ivec4 box(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    if (box != scissor_) {
+        if (scissor_.z < 0) glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.z, box.w);
+        scissor_ = box;
+    }
+    ++stats_.clippedWidgets;
+    return true;
+}
+
+// A model shown in the interface hangs below a plain widget that gives its space: the rectangle it is cut
+// to and its place among the widgets.
+void GlRenderer::FindInterfaceModels(const ui::UiRoot& root) {
+    uiModels_.clear();
+    for (engine::MeshRenderer* renderer : root.node()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!renderer->enabled()) continue;
+        for (const engine::Node* above = renderer->node(); above != nullptr && above != root.node();
+             above = above->parent())
+            if (const ui::Widget* space = above->GetComponent<ui::Widget>()) {
+                uiModels_[space].push_back(renderer);
+                break;
+            }
+    }
+}
+
+// The model's meshes seen straight on through an orthographic camera in the interface's units, depth
+// cleared in its space first, lit by the map's sun or the renderer's default light.
+void GlRenderer::DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& root) {
+    auto found = uiModels_.find(&space);
+    if (found == uiModels_.end() || warming_) return;
+    const glm::vec2 size = root.Size();
+    const engine::Rect r = space.RootRect();
+    if (size.x <= 0.0f || size.y <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+    const float sx = static_cast<float>(frameWidth_) / size.x, sy = static_cast<float>(frameHeight_) / size.y;
+    const int x0 = static_cast<int>(std::floor((r.x + size.x * 0.5f) * sx));
+    const int y0 = static_cast<int>(std::floor((r.y + size.y * 0.5f) * sy));
+    const int x1 = static_cast<int>(std::ceil((r.x + r.width + size.x * 0.5f) * sx));
+    const int y1 = static_cast<int>(std::ceil((r.y + r.height + size.y * 0.5f) * sy));
+    if (scissor_.z < 0) glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    scissor_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The model fades with the view it belongs to.
+    const float alpha = space.FinalColor().a;
+    SetBlend(alpha < 1.0f ? Blend::On : Blend::Off);
+
+    // World to the root's units, then the screen: x right, y up, z into the screen.
+    const glm::mat4 toRoot = glm::inverse(root.node()->localToWorld());
+    const float reach = 4.0f * std::max(size.x, size.y);
+    const glm::mat4 viewProjection =
+        glm::orthoLH_NO(-size.x * 0.5f, size.x * 0.5f, -size.y * 0.5f, size.y * 0.5f, -reach, reach) * toRoot;
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.25f, -0.6f, 0.75f));
+    glm::vec3 lightColor(0.5f), ambientSky(0.55f), ambientGround(0.55f);
+    if (const engine::Light* sun = engine::Light::Main()) {
+        lightDir = sun->node()->forward();
+        lightColor = glm::vec3(sun->color) * sun->intensity;
+        ambientSky = glm::vec3(sun->ambientSkyColor);
+        ambientGround = glm::vec3(sun->ambientGroundColor);
+    }
+    const glm::vec3 eye = glm::vec3(root.node()->localToWorld() * glm::vec4(0.0f, 0.0f, -reach, 1.0f));
+    glUseProgram(meshProgram_);
+    uiVariant_ = -1;
+    glUniform1i(mesh_.texture, 0);
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mesh_.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh_.ambientSky, 1, glm::value_ptr(ambientSky));
+    glUniform3fv(mesh_.ambientGround, 1, glm::value_ptr(ambientGround));
+    glUniform3fv(mesh_.cameraPos, 1, glm::value_ptr(eye));
+    glUniform1f(mesh_.fogDensity, 0.0f);
+    for (engine::MeshRenderer* renderer : found->second) {
+        const glm::mat4& model = renderer->node()->localToWorld();
+        const glm::mat3 linear(model);
+        if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        static const engine::Material kDefault{};
+        const engine::Material& material =
+            renderer->materials.empty() ? kDefault : renderer->materials.front();
+        glm::vec4 color = material.HasProperty("_Color")       ? material.GetColor("_Color")
+                          : material.HasProperty("_TintColor") ? material.GetColor("_TintColor")
+                                                               : glm::vec4(1.0f);
+        color.a *= alpha;
+        const glm::vec4 emission =
+            material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : glm::vec4(0.0f);
+        const std::string path = material.GetTexture("_MainTex");
+        glUniform4fv(mesh_.color, 1, glm::value_ptr(color));
+        glUniform4fv(mesh_.emission, 1, glm::value_ptr(emission));
+        glUniform1i(mesh_.unlit, material.HasProperty("_TintColor") ? 1 : 0);
+        glUniform1f(mesh_.gloss, material.GetFloat("_Glossiness"));
+        BindTexture(path.empty() ? whiteTexture_ : PictureOrMissing(path));
+        Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.interfaceMeshes;
+    }
+    // Back to flat drawing for the widgets after it.
+    glDisable(GL_DEPTH_TEST);
+    SetBlend(Blend::On);
+    UseUi(kUiPlain);
+    glBindVertexArray(quadVao_);
+}
+
+void GlRenderer::EndClip() {
+    if (scissor_.z < 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    scissor_ = {0, 0, -1, -1};
 }
 
 namespace {
@@ -1326,6 +1473,8 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     std::vector<engine::MeshRenderer*>& cutouts = cutouts_;
     cutouts.clear();
     for (const auto& root : engine.roots()) {
+        // Models inside an interface (the equipment view's) are drawn by the interface, in its own units.
+        if (root->GetComponent<ui::UiRoot>() != nullptr) continue;
         for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>()) {
             if (!renderer->enabled()) continue;
             const auto& materials = renderer->materials;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -76,6 +77,9 @@ class GlRenderer {
             engine::Rect ink;
         };
         std::vector<DrawnLabel> labels;
+        int clippedWidgets = 0;   // drawn cut to a scroll view's window
+        int hiddenByClip = 0;     // left out: wholly outside their scroll view's window
+        int interfaceMeshes = 0;  // model meshes drawn inside the interface (the equipment view's model)
     };
     const Stats& stats() const { return stats_; }
 
@@ -131,6 +135,11 @@ class GlRenderer {
     void DrawRoundFrame(const RoundFrame& frame, const glm::vec4& rect, const glm::vec4& color,
                         GLuint texture, float pixelsPerUnit, int textureSize);
     void DrawWidget(const ui::Widget& widget, const ui::UiRoot& root);
+    // Cuts the drawing to the scroll views' windows above a widget; false when none of it can show.
+    bool ClipToScrollViews(const ui::Widget& widget, const ui::UiRoot& root);
+    void EndClip();
+    void FindInterfaceModels(const ui::UiRoot& root);
+    void DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& root);
     void InstallTextMeasure(engine::Engine& engine);
     void BindTexture(GLuint texture);
     void SetBlend(Blend blend);
@@ -177,6 +186,12 @@ class GlRenderer {
     std::vector<Drawn> opaque_, transparent_;
     std::vector<engine::MeshRenderer*> cutouts_;
     std::vector<ui::Widget*> widgets_;
+    // This frame's scroll-view windows by the node whose children they hold in (false: none), and the
+    // scissor box now set (pixels; width -1 while cutting is off).
+    std::unordered_map<const engine::Node*, std::pair<bool, engine::Rect>> clips_;
+    glm::ivec4 scissor_{0, 0, -1, -1};
+    // The interface's models by the widget that gives each its space.
+    std::unordered_map<const ui::Widget*, std::vector<engine::MeshRenderer*>> uiModels_;
     std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered_;
     TextRenderer text_;
     Stats stats_;

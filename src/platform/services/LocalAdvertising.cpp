@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/Anchor.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -108,13 +109,15 @@ void LocalAdvertising::ShowBanner() {
     uiRoot->fitHeight = false;
     auto* panel = root->AddComponent<ui::Panel>();
     panel->depth = 90000;
+    // Held to the screen's bottom edge, so on a taller screen it does not float over the game's tab bar.
     engine::Node* strip = engine::CreateNode("Strip", root);
-    strip->SetLocalPosition({0, -600, 0});
+    strip->AddComponent<ui::Anchor>()->side = ui::AnchorSide::Bottom;
     auto* sprite = strip->AddComponent<ui::Sprite>();
     sprite->spriteName = "white";
     sprite->SetSize(720, 80);
+    sprite->pivot = {0.5f, 0.0f};
     sprite->color = glm::vec4(0.1f, 0.1f, 0.14f, 0.9f);
-    AddLabel(strip, "Caption", "Advertisement", {0, 0, 0}, 24);
+    AddLabel(strip, "Caption", "Advertisement", {0, 40, 0}, 24);
     banner_ = root;
 }
 
