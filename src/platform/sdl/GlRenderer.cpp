@@ -11,10 +11,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <utility>
 
 #include "engine/PngHeader.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "platform/sdl/Mipmaps.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Sprite.h"
@@ -466,6 +468,22 @@ SDL_Surface* DecodePicture(const std::filesystem::path& file) {
 }
 }  // namespace
 
+namespace {
+// Every level below the bound texture's first, down to one texel.
+void UploadMipmaps(const unsigned char* rgba, int width, int height) {
+    MipLevel level;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        MipLevel next = NextMipLevel(rgba, width, height);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.rgba.data());
+        level = std::move(next);
+        rgba = level.rgba.data();
+        width = level.width;
+        height = level.height;
+    }
+}
+}  // namespace
+
 // Pictures keep their mipmaps (made once, when read) for the sizes they are shown at; text is drawn one
 // texel to one pixel, so it needs none.
 GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
@@ -490,7 +508,7 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(flipped.data(), rgba->w, rgba->h);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
