@@ -1329,7 +1329,10 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         SetBlend(Blend::On);
         for (std::size_t i = 1; i < materials.size(); ++i) {
             const engine::Material& overlay = materials[i];
-            if (overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
+            // The hidden frame draws a clear overlay too (a board's alert between blinks), so its first blink
+            // finds its drawing state built.
+            if (!warming_ &&
+                overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
                 continue;
             drawMaterial(overlay, mesh);
             ++stats_.overlays;
