@@ -547,21 +547,34 @@ GLuint GlRenderer::PictureOrMissing(const std::string& resourcePath) {
 
 const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size, int outline) {
     auto key = std::make_tuple(text, size, outline);
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
-    // A label changing every frame (a timer) would grow the cache without end: start over past a bound.
-    if (texts_.size() > 2048) {
-        for (auto& [k, t] : texts_)
-            glDeleteTextures(1, &t.id);
-        texts_.clear();
-        boundTexture_ = 0;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastDrawn = frameCount_;
+        return &it->second;
     }
+    if (texts_.size() >= kTextCacheLimit && textsForgottenAt_ != frameCount_) ForgetUndrawnTexts();
     SDL_Surface* surface = text_.Render(text, size, outline);
     if (surface == nullptr) return nullptr;
     GpuTexture texture = Upload(surface, false);
     SDL_FreeSurface(surface);
+    texture.lastDrawn = frameCount_;
     auto& slot = texts_[key];
     slot = texture;
     return &slot;
+}
+
+// A label changing every frame (a timer) would fill the cache with readings never drawn again: past the
+// bound, the texts not drawn this frame or the one before go, a few at a time rather than all at once.
+void GlRenderer::ForgetUndrawnTexts() {
+    textsForgottenAt_ = frameCount_;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastDrawn + 1 < frameCount_) {
+            glDeleteTextures(1, &it->second.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    boundTexture_ = 0;
 }
 
 void GlRenderer::BindTexture(GLuint texture) {
@@ -588,6 +601,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     // Labels are fitted with the real text measure, also in the hidden frame that prepares a scene.
     InstallTextMeasure(engine);
+    ++frameCount_;
     PrepareScene(engine);
     stats_ = {};
     engine::Camera* camera = engine::Camera::Main();
