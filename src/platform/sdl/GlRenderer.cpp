@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -658,6 +659,10 @@ void GlRenderer::PrepareScene(engine::Engine& engine) {
     warming_ = false;
     glDisable(GL_SCISSOR_TEST);
     stats_ = kept;
+    // Building the drawing states leaves about 20 MB freed but held in the heap once the hidden frame is
+    // finished: handed back here.
+    glFinish();
+    malloc_trim(0);
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
