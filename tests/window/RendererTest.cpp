@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
 #include "engine/Paths.h"
 #include "engine/Resources.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/UiComponents.h"
@@ -260,6 +264,27 @@ TEST_F(RendererTest, MissingPictureIsDrawnMagenta) {
     EXPECT_GT(p.r, 230);
     EXPECT_LT(p.g, 40);
     EXPECT_GT(p.b, 230);
+}
+
+// A label whose text changes every frame (a timer) leaves its old readings behind: the uploaded texts stay
+// within the cache's bound while the current one is still drawn.
+TEST_F(RendererTest, TextsOfAChangingLabelStayWithinTheCacheBound) {
+    RenderScene("RenderRange");
+    auto* score = Root("UI Root")->Find("Score")->GetComponent<ui::Label>();
+    ASSERT_NE(score, nullptr);
+    const int frames = static_cast<int>(platform::GlRenderer::kTextCacheLimit) * 3;
+    int most = 0;
+    for (int i = 0; i < frames; ++i) {
+        score->SetText("TIME " + std::to_string(1000 + i));
+        engine.Step(1.0f / 60.0f);
+        renderer.Render(engine, width, height);
+        most = std::max(most, renderer.stats().textCacheEntries);
+    }
+    EXPECT_LE(most, static_cast<int>(platform::GlRenderer::kTextCacheLimit) + 1);
+    const auto& labels = renderer.stats().labels;
+    auto drawn = std::find_if(labels.begin(), labels.end(), [&](const auto& l) { return l.label == score; });
+    ASSERT_NE(drawn, labels.end());
+    EXPECT_GT(drawn->ink.width, 0.0f);
 }
 
 TEST_F(RendererTest, SlicedPanelKeepsItsPictureCornersWhenLarge) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <utility>
 
 #include "engine/PngHeader.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "platform/sdl/Mipmaps.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/ScrollView.h"
@@ -467,6 +470,22 @@ SDL_Surface* DecodePicture(const std::filesystem::path& file) {
 }
 }  // namespace
 
+namespace {
+// Every level below the bound texture's first, down to one texel.
+void UploadMipmaps(const unsigned char* rgba, int width, int height) {
+    MipLevel level;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        MipLevel next = NextMipLevel(rgba, width, height);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.rgba.data());
+        level = std::move(next);
+        rgba = level.rgba.data();
+        width = level.width;
+        height = level.height;
+    }
+}
+}  // namespace
+
 // Pictures keep their mipmaps (made once, when read) for the sizes they are shown at; text is drawn one
 // texel to one pixel, so it needs none.
 GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
@@ -491,7 +510,7 @@ GlRenderer::GpuTexture GlRenderer::Upload(SDL_Surface* surface, bool mipmaps) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(flipped.data(), rgba->w, rgba->h);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -530,21 +549,34 @@ GLuint GlRenderer::PictureOrMissing(const std::string& resourcePath) {
 
 const GlRenderer::GpuTexture* GlRenderer::Text(const std::string& text, int size, int outline) {
     auto key = std::make_tuple(text, size, outline);
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
-    // A label changing every frame (a timer) would grow the cache without end: start over past a bound.
-    if (texts_.size() > 2048) {
-        for (auto& [k, t] : texts_)
-            glDeleteTextures(1, &t.id);
-        texts_.clear();
-        boundTexture_ = 0;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastDrawn = frameCount_;
+        return &it->second;
     }
+    if (texts_.size() >= kTextCacheLimit && textsForgottenAt_ != frameCount_) ForgetUndrawnTexts();
     SDL_Surface* surface = text_.Render(text, size, outline);
     if (surface == nullptr) return nullptr;
     GpuTexture texture = Upload(surface, false);
     SDL_FreeSurface(surface);
+    texture.lastDrawn = frameCount_;
     auto& slot = texts_[key];
     slot = texture;
     return &slot;
+}
+
+// A label changing every frame (a timer) would fill the cache with readings never drawn again: past the
+// bound, the texts not drawn this frame or the one before go, a few at a time rather than all at once.
+void GlRenderer::ForgetUndrawnTexts() {
+    textsForgottenAt_ = frameCount_;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastDrawn + 1 < frameCount_) {
+            glDeleteTextures(1, &it->second.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    boundTexture_ = 0;
 }
 
 void GlRenderer::BindTexture(GLuint texture) {
@@ -571,6 +603,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     // Labels are fitted with the real text measure, also in the hidden frame that prepares a scene.
     InstallTextMeasure(engine);
+    ++frameCount_;
     PrepareScene(engine);
     stats_ = {};
     engine::Camera* camera = engine::Camera::Main();
@@ -627,6 +660,10 @@ void GlRenderer::PrepareScene(engine::Engine& engine) {
     warming_ = false;
     glDisable(GL_SCISSOR_TEST);
     stats_ = kept;
+    // Building the drawing states leaves about 20 MB freed but held in the heap once the hidden frame is
+    // finished: handed back here.
+    glFinish();
+    malloc_trim(0);
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels(int width, int height) const {
@@ -1458,7 +1495,10 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         SetBlend(Blend::On);
         for (std::size_t i = 1; i < materials.size(); ++i) {
             const engine::Material& overlay = materials[i];
-            if (overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
+            // The hidden frame draws a clear overlay too (a board's alert between blinks), so its first blink
+            // finds its drawing state built.
+            if (!warming_ &&
+                overlay.GetColor(overlay.HasProperty("_TintColor") ? "_TintColor" : "_Color").a <= 0.0f)
                 continue;
             drawMaterial(overlay, mesh);
             ++stats_.overlays;

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class GlRenderer {
 
     // A main camera narrowed to this share of its rest field of view or less is looking through the scope.
     static constexpr float kScopeZoomRatio = 0.6f;
+    // Texts kept uploaded before those not drawn lately are let go.
+    static constexpr std::size_t kTextCacheLimit = 256;
 
     // Vertices of interface meshes: position and picture coordinates, both as shares of the rect drawn.
     struct FlatVertex {
@@ -91,6 +94,7 @@ class GlRenderer {
         bool opaque = false;  // every texel fully opaque
         RoundFrame frame;
         std::vector<FlatVertex> cells;  // where a mostly clear picture has ink, or empty
+        unsigned lastDrawn = 0;         // texts: the frame that last drew it
     };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -114,6 +118,7 @@ class GlRenderer {
     const GpuTexture* Texture(const std::string& resourcePath);
     GLuint PictureOrMissing(const std::string& resourcePath);
     const GpuTexture* Text(const std::string& text, int size, int outline);
+    void ForgetUndrawnTexts();
     GpuTexture Upload(SDL_Surface* surface, bool mipmaps);
     void PrepareScene(engine::Engine& engine);
     void DrawFrame(engine::Engine& engine, int width, int height, bool scope);
@@ -173,6 +178,7 @@ class GlRenderer {
     GLuint whiteTexture_ = 0, missingTexture_ = 0;
     std::map<std::string, GpuTexture> textures_;
     std::map<std::tuple<std::string, int, int>, GpuTexture> texts_;
+    unsigned frameCount_ = 0, textsForgottenAt_ = 0;
     std::map<int, Mesh> meshes_;  // by primitive and detail
     struct CameraRest {
         engine::Ref<engine::Camera> camera;
