@@ -190,7 +190,7 @@ void ComputerRival::OnRivalScored(int addScore) {
     if (engine::Random::Range(0, 2) == 0) m_.StartRoutine(m_.SetAIEmotion(addScore));
 }
 
-RoomRival::RoomRival(InGameManager& match) : m_(&match) {
+RoomRival::RoomRival(InGameManager& match) : m_(&match), network_(NetworkManager::Instance()) {
     Install();
 }
 
@@ -211,7 +211,7 @@ net::Vector3f ToWire(const glm::vec3& v) {
 }  // namespace
 
 void RoomRival::Install() {
-    NetworkManager* network = NetworkManager::Instance();
+    NetworkManager* network = network_.get();
     if (network == nullptr) return;
     engine::Ref<InGameManager> match = m_;
     // Each handler finds the match again: a message may come after the map has gone.
@@ -251,7 +251,7 @@ void RoomRival::Install() {
 }
 
 void RoomRival::Uninstall() {
-    NetworkManager* network = NetworkManager::Instance();
+    NetworkManager* network = network_.get();
     if (network == nullptr) return;
     using net::PacketHeader;
     for (PacketHeader header :
@@ -264,36 +264,36 @@ void RoomRival::Uninstall() {
 }
 
 void RoomRival::SendEmoticon(int emoticonIndex) {
-    if (NetworkManager* network = NetworkManager::Instance())
+    if (NetworkManager* network = network_.get())
         network->SendPacket(net::Packet_EmoticonChat{emoticonIndex});
 }
 
 void RoomRival::SendTurnTimeOut() {
-    if (NetworkManager* network = NetworkManager::Instance())
+    if (NetworkManager* network = network_.get())
         network->SendPacket(net::Packet_TurnTimeOut{network->turn()});
 }
 
 void RoomRival::SendStartWait(const glm::vec3& wind) {
-    if (NetworkManager* network = NetworkManager::Instance())
+    if (NetworkManager* network = network_.get())
         network->SendPacket(net::Packet_StartWait{network->turn(), ToWire(wind)});
 }
 
 void RoomRival::SendEquipWeapon() {
-    if (NetworkManager* network = NetworkManager::Instance())
+    if (NetworkManager* network = network_.get())
         network->SendPacket(net::Packet_EquipWeapon{network->turn()});
 }
 
 void RoomRival::SendEquipWeaponCancel() {
-    if (NetworkManager* network = NetworkManager::Instance())
+    if (NetworkManager* network = network_.get())
         network->SendPacket(net::Packet_EquipWeaponCancel{network->turn()});
 }
 
 void RoomRival::SendMoveAim(const glm::vec3& euler) {
-    if (NetworkManager* network = NetworkManager::Instance()) network->SendMoveAim(ToWire(euler));
+    if (NetworkManager* network = network_.get()) network->SendMoveAim(ToWire(euler));
 }
 
 void RoomRival::SendChangeWeapon() {
-    NetworkManager* network = NetworkManager::Instance();
+    NetworkManager* network = network_.get();
     const UserInfo* user = Common::mainUserInfo.get();
     if (network == nullptr || user == nullptr) return;
     network->SendPacket(net::Packet_ChangeWeapon{network->turn(), user->currentRiffleIndex,
@@ -301,7 +301,7 @@ void RoomRival::SendChangeWeapon() {
 }
 
 void RoomRival::SendShot(const net::Packet_ShootBullet& shot) {
-    if (NetworkManager* network = NetworkManager::Instance()) {
+    if (NetworkManager* network = network_.get()) {
         net::Packet_ShootBullet sent = shot;
         sent.turn = network->turn();
         network->SendPacket(sent);

@@ -9,6 +9,7 @@
 namespace rr {
 
 class InGameManager;
+class NetworkManager;
 class PlayerManager;
 
 // The other side of a duel, as the turn-based rules see it: the computer on this device, a second player on
@@ -68,6 +69,8 @@ class RoomRival : public DuelRival {
     void Uninstall();
 
     engine::Ref<InGameManager> m_;
+    // Held, not looked up: at the engine's end the manager may be gone first and must not be made again.
+    engine::Ref<NetworkManager> network_;
 };
 
 // A second player on this device: nothing to drive, nothing to send.
