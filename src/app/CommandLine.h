@@ -24,7 +24,9 @@ struct Options {
     bool replaceNewer = false;
     std::string server;
     std::string serverCa;
-    std::string relay;  // the duel relay's host:port when it is not at --server's host and port
+    std::string relay;     // the duel relay's host:port when it is not at --server's host and port
+    std::string roomCode;  // an online duel pairs only with a game that gives the same code
+    int clockSpeed = 1;    // an online duel autoplay: game seconds per second of the wall clock
     std::string cloudDir;
     // Seconds the duel tab waits for a person before the computer rival plays; -1 keeps the game's own.
     int aiWaitSeconds = -1;

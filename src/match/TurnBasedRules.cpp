@@ -211,6 +211,8 @@ engine::Routine TurnBasedRules::NetworkWait() {
     if (!InRoom() || battle.isMyTurn) {
         const glm::vec2 wind = WindAndItems::CreateWindVector(m_.windMinValue, m_.windMaxValue);
         m_.netRivalWind = glm::vec3(wind, 0.0f);
+        // Both games fly this turn in the wind as the wire carries it.
+        if (InRoom()) m_.netRivalWind = glm::vec3(net::RoundToWire(wind.x), net::RoundToWire(wind.y), 0.0f);
     }
     if (InRoom() && battle.isMyTurn) roomRival()->SendStartWait(m_.netRivalWind);
     RearmShooters();
