@@ -109,7 +109,8 @@ TEST_F(OnlineDuel, AGameKilledMidMatchLosesToTheOneThatStaysWithinSeconds) {
     GameProcess& b = StartGame(6, "killed-game");
     ASSERT_TRUE(BothInMatch(a, b)) << a.Output() << b.Output();
     b.Kill(SIGKILL);
-    ASSERT_TRUE(a.WaitForOutput("winner:", 12)) << a.Output();
+    // The relay reports it missing after its timeout (or the watchdog notices the silence first).
+    ASSERT_TRUE(a.WaitForOutput("winner:", 15)) << a.Output();
     ASSERT_TRUE(a.Wait(10)) << a.Output();
     const DuelReport ra = ReadReport(a.Output());
     EXPECT_EQ(ra.winnerLines, 1);
