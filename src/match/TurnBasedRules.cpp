@@ -26,7 +26,6 @@
 #include "net/NetworkManager.h"
 #include "profile/UserInfo.h"
 #include "shooting/BulletController.h"
-#include "shooting/GunBaseController.h"
 #include "shooting/PlayerManager.h"
 #include "shooting/TargetBoardContatiner.h"
 #include "text/StringDatabase.h"
