@@ -33,7 +33,7 @@ std::string Usage() {
            "                          plays this side; every shot of both, the winner, the gold before and "
            "after\n"
            "  --room-code CODE        an online duel pairs only with a game that gives the same code\n"
-           "  --clock-speed K         an online duel autoplay runs K game seconds per real second (1-8, 1)\n"
+           "  --clock-speed K         an online duel autoplay runs K game seconds per real second (1-4, 1)\n"
            "  --ai-wait SECONDS       seconds the duel tab waits for a person before the computer plays "
            "(15)\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
@@ -119,7 +119,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             else if (arg == "--ai-wait")
                 options.aiWaitSeconds = static_cast<int>(number);
             else if (arg == "--clock-speed")
-                options.clockSpeed = static_cast<int>(std::clamp(number, 1L, 8L));
+                options.clockSpeed = static_cast<int>(std::clamp(number, 1L, 4L));
             else
                 options.seed = static_cast<unsigned>(number);
         } else {

@@ -63,7 +63,7 @@ class OnlineDuel : public ::testing::Test {
         const std::string dataDir = FreshDir("duel-game-" + std::to_string(seed)).string();
         EXPECT_TRUE(games.back()->Start({"--headless", "--autoplay", "duel-online", "0", "--relay",
                                          "127.0.0.1:" + std::to_string(server.relayPort()), "--room-code",
-                                         code, "--seed", std::to_string(seed), "--clock-speed", "6",
+                                         code, "--seed", std::to_string(seed), "--clock-speed", "4",
                                          "--data-dir", dataDir}));
         return *games.back();
     }
@@ -80,7 +80,7 @@ class OnlineDuel : public ::testing::Test {
 TEST_F(OnlineDuel, TwoGamesPlayAWholeDuelAgreeOnEveryShotAndMoveTheirGoldByTheStakeAndThePrize) {
     GameProcess& a = StartGame(3, "whole-duel");
     GameProcess& b = StartGame(4, "whole-duel");
-    ASSERT_TRUE(a.Wait(180) && b.Wait(180)) << a.Output() << b.Output();
+    ASSERT_TRUE(a.Wait(240) && b.Wait(240)) << a.Output() << b.Output();
     const DuelReport ra = ReadReport(a.Output());
     const DuelReport rb = ReadReport(b.Output());
     ASSERT_EQ(a.outcome().exitCode, 0) << a.Output();
