@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,6 +28,13 @@ std::string Usage() {
            "                          shoot-off, the winner and the gold before and after\n"
            "  --autoplay offline-battle\n"
            "                          two players on one device, the aim bot playing both\n"
+           "  --autoplay duel-online S\n"
+           "                          (headless) a duel at stake S against a person on the relay: the aim "
+           "bot\n"
+           "                          plays this side; every shot of both, the winner, the gold before and "
+           "after\n"
+           "  --room-code CODE        an online duel pairs only with a game that gives the same code\n"
+           "  --clock-speed K         an online duel autoplay runs K game seconds per real second (1-4, 1)\n"
            "  --ai-wait SECONDS       seconds the duel tab waits for a person before the computer plays "
            "(15)\n"
            "  --data-dir DIR          keep the player's data in DIR (default $XDG_DATA_HOME/riflerange)\n"
@@ -89,6 +97,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.server)) return false;
         } else if (arg == "--relay") {
             if (!needValue(i, options.relay)) return false;
+        } else if (arg == "--room-code") {
+            if (!needValue(i, options.roomCode)) return false;
         } else if (arg == "--server-ca") {
             if (!needValue(i, options.serverCa)) return false;
         } else if (arg == "--cloud-dir") {
@@ -97,7 +107,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
             if (!needValue(i, options.screenshot)) return false;
         } else if (arg == "--frame-times") {
             if (!needValue(i, options.frameTimes)) return false;
-        } else if (arg == "--frames" || arg == "--seed" || arg == "--ai-wait") {
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--ai-wait" || arg == "--clock-speed") {
             if (!needValue(i, value)) return false;
             char* end = nullptr;
             long number = std::strtol(value.c_str(), &end, 10);
@@ -109,6 +119,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, std::string& erro
                 options.frames = static_cast<int>(number);
             else if (arg == "--ai-wait")
                 options.aiWaitSeconds = static_cast<int>(number);
+            else if (arg == "--clock-speed")
+                options.clockSpeed = static_cast<int>(std::clamp(number, 1L, 4L));
             else
                 options.seed = static_cast<unsigned>(number);
         } else {

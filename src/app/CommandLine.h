@@ -24,7 +24,11 @@ struct Options {
     bool replaceNewer = false;
     std::string server;
     std::string serverCa;
-    std::string relay;  // the duel relay's host:port when it is not at --server's host and port
+    std::string relay;     // the duel relay's host:port when it is not at --server's host and port
+    std::string roomCode;  // an online duel pairs only with a game that gives the same code
+    // An online duel autoplay: game seconds per second of the wall clock. At most 4, so the match's watchdog
+    // for a silent rival (30 s of game time) never outruns the relay connection's own timeout.
+    int clockSpeed = 1;
     std::string cloudDir;
     // Seconds the duel tab waits for a person before the computer rival plays; -1 keeps the game's own.
     int aiWaitSeconds = -1;

@@ -193,6 +193,7 @@ int RunDemo(const Options& options) {
     if (options.autoplay == "lobby") return PlayLobby(options);
     if (options.autoplay == "shop") return PlayShop(options);
     if (options.autoplay == "duel-ai" || options.autoplay == "offline-battle") return PlayDuel(options);
+    if (options.autoplay == "duel-online") return PlayOnlineDuel(options);
     RegisterAllComponents();
     engine::Engine engine;
     engine.random().Seed(options.seed);

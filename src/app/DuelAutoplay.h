@@ -12,6 +12,12 @@ namespace rr::app {
 // playing both. Each prints every shot, each set, any shoot-off, the winner and the gold before and after.
 int PlayDuel(const Options& options);
 
+// `--autoplay duel-online S`: the aim bot plays one side of a duel at stake S against a person in a room of
+// the relay (--relay, --server or the setting); `--room-code C` pairs only with a game that gives the same
+// code. Prints the room, every shot of both sides, the winner and the gold before and after.
+int PlayOnlineDuel(const Options& options);
+
+// The computer or same-device duels (the online one needs no window and plays only headless).
 bool IsDuelAutoplay(const Options& options);
 // Sets up the duel the options name and loads its map; `report` prints the sides and the gold before.
 bool StartDuel(engine::Engine& engine, const Options& options, bool report);

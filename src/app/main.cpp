@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
     // A single-stage autoplay plays in a throwaway folder (removed at the end) unless given one, so it never
     // touches the player's profile.
     std::optional<rr::app::ScratchDataDir> scratch;
-    if (options.dataDir.empty() && (options.autoplay == "stage" || options.autoplay == "demo" ||
-                                    options.autoplay == "duel-ai" || options.autoplay == "offline-battle"))
+    if (options.dataDir.empty() &&
+        (options.autoplay == "stage" || options.autoplay == "demo" || options.autoplay == "duel-ai" ||
+         options.autoplay == "offline-battle" || options.autoplay == "duel-online"))
         scratch.emplace();
     // One game per data folder: a second one would silently erase the first one's progress at its next save.
     rr::engine::DataDirLock lock;

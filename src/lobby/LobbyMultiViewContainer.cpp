@@ -17,6 +17,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/QuickMatch.h"
 #include "profile/UserInfo.h"
 #include "text/CountryCodeDatabase.h"
 #include "text/StringDatabase.h"
@@ -43,6 +44,10 @@ void SetText(ui::Label* label, const std::string& text) {
 }
 
 }  // namespace
+
+LobbyMultiViewContainer::LobbyMultiViewContainer() : quickMatch_(std::make_unique<QuickMatch>()) {}
+
+LobbyMultiViewContainer::~LobbyMultiViewContainer() = default;
 
 void LobbyMultiViewContainer::Reflect(engine::TypeBuilder<LobbyMultiViewContainer>& t) {
     t.Field("multiTypeButtons", &LobbyMultiViewContainer::multiTypeButtons)
@@ -222,17 +227,84 @@ LobbyMultiViewContainer::StakeRefusal LobbyMultiViewContainer::StartStake(int st
     lobby_ui::SetActive(player2_RollingSprite.get(), true);
     SetFindRivalSound(true);
     lobby_ui::SetActive(waitRoomContainer.get(), true);
+    engine::Ref<LobbyMultiViewContainer> self(this);
+    quickMatch_->onMatched = [self] {
+        if (self) self->OnRoomConnected();
+    };
+    quickMatch_->onReady = [self] {
+        if (self) self->StartRoutine(self->StartMultiPlay());
+    };
+    quickMatch_->onComputer = [self] {
+        if (self) self->StartRoutine(self->AIPlay());
+    };
+    quickMatch_->onRivalLost = [self] {
+        if (self) self->OnRoomLostBeforeMap("SYSTEM_MSG_DisconnectedRivalBattleAgain");
+    };
+    quickMatch_->onServerLost = [self] {
+        if (self) self->OnRoomLostBeforeMap("SYSTEM_MSG_DisconnectedServer");
+    };
+    quickMatch_->Start(game->gamePlayMode);
     return lastRefusal_ = StakeRefusal::None;
+}
+
+void LobbyMultiViewContainer::OnRoomConnected() {
+    WaitingAITimer = 0.0f;
+    multiInGameEnterWaitTimer = 0.0f;
+    isMatched = true;
+    if (MultiAIManager* ai = MultiAIManager::Instance()) ai->isMultiAIStart = false;
+    lobby_ui::SetActive(leaveRoomButton.get(), false);
+    lobby_ui::SetActive(player2_waitObjects.get(), false);
+    lobby_ui::SetActive(player2_RollingSprite.get(), false);
+    SetFindRivalSound(false);
+    if (const BattleInfo* battle = BattleInfo::Instance()) {
+        SetText(player2_NameLabel.get(), battle->rivalPlayerID);
+        if (player2_flag) {
+            player2_flag->SetSpriteName(CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode));
+            lobby_ui::SetActive(player2_flag->node(), true);
+        }
+    }
+}
+
+engine::Routine LobbyMultiViewContainer::StartMultiPlay() {
+    engine::Ref<LobbyMultiViewContainer> self(this);
+    if (const BattleInfo* battle = BattleInfo::Instance(); battle != nullptr && player2_flag) {
+        player2_flag->SetSpriteName(CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode));
+        lobby_ui::SetActive(player2_flag->node(), true);
+    }
+    SoundManager::Instance()->PlaySFX("sys_coin");
+    lobby_ui::SetActive(coinEffect.get(), true);
+    const int prize = stake_ >= 0 ? Common::multiPrize[static_cast<std::size_t>(stake_)] : 0;
+    float elapsed = 0.0f;
+    while (elapsed < 1.0f) {
+        co_await engine::NextFrame();
+        if (!self) co_return;
+        elapsed += engine::Time::deltaTime();
+        SetText(prizeLabel.get(),
+                FormatInteger(static_cast<long long>(prize * std::min(1.0f, elapsed)), "#,###"));
+    }
+    co_await engine::WaitSeconds(2.0);
+    if (!self || !WaitingRoomShown() || quickMatch_->phase() != QuickMatch::Phase::Ready) co_return;
+    if (auto* lobby = engine::Engine::Current().FindObjectOfType<MainLobbyController>())
+        lobby->OnStartMultiGame(GameManager::Instance()->gamePlayMode);
+}
+
+void LobbyMultiViewContainer::OnRoomLostBeforeMap(const char* textKey) {
+    PopupDialogController::Create(StringDatabase::GetString("SYSTEM_MSG_Error"),
+                                  StringDatabase::GetString(textKey), PopupType::MB_OK, node(), "OnLeaveRoom",
+                                  "");
+    OnLeaveRoom();
 }
 
 void LobbyMultiViewContainer::Update() {
     MultiAIManager* ai = MultiAIManager::Instance();
+    quickMatch_->Update(engine::Time::deltaTime());
     if (WaitingRoomShown() && !isMatched && ai != nullptr && !ai->isMultiAIStart && !aiStarting_) {
         WaitingAITimer += engine::Time::deltaTime();
         if (WaitingAITimer > static_cast<float>(ai->multiAIWaitingTime)) {
             WaitingAITimer = 0.0f;
             aiStarting_ = true;
-            StartRoutine(AIPlay());
+            // The computer plays only once the server says nobody came first.
+            quickMatch_->GiveUp();
         }
     }
 }
@@ -284,6 +356,7 @@ void LobbyMultiViewContainer::OnOfflineBattle() {
 }
 
 void LobbyMultiViewContainer::OnLeaveRoom() {
+    if (quickMatch_->phase() != QuickMatch::Phase::Idle) quickMatch_->Leave();
     lobby_ui::SetActive(waitRoomContainer.get(), false);
     SetFindRivalSound(false);
     GameManager::Instance()->gamePlayMode = GamePlayMode::Size;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ class TextureWidget;
 
 namespace rr {
 
+class QuickMatch;
+
 // The duel tab: five stakes with their level, wealth and price checks, the waiting room with both players,
 // the computer rival when nobody is found in time, the prize count-up and the battle of two players on one
-// device. Nobody can be found yet on this build (the online quick match comes with the room service), so a
-// stake always ends with the computer, and the waiting room says so.
+// device. A stake searches a person on the stake's own queue of the room service; without one (or when
+// nobody comes in time) the computer plays, and the waiting room says so.
 class LobbyMultiViewContainer : public engine::Component {
   public:
     static void Reflect(engine::TypeBuilder<LobbyMultiViewContainer>& t);
@@ -59,6 +62,9 @@ class LobbyMultiViewContainer : public engine::Component {
         NoStake,  // the button names no stake
     };
 
+    LobbyMultiViewContainer();
+    ~LobbyMultiViewContainer() override;
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -78,8 +84,15 @@ class LobbyMultiViewContainer : public engine::Component {
     // The gold above which a stake is refused, or 0 for none.
     static int WealthCap(int stake);
 
+    const QuickMatch* quickMatch() const { return quickMatch_.get(); }
+
   private:
     engine::Routine AIPlay();
+    // A person joined: the waiting room shows the rival; once its equipment is here the prize counts up
+    // and the map loads.
+    void OnRoomConnected();
+    engine::Routine StartMultiPlay();
+    void OnRoomLostBeforeMap(const char* textKey);
     void SetFindRivalSound(bool on);
     void ShowStakes();
     ui::Label* LimitedLabel(int stake) const;
@@ -87,6 +100,7 @@ class LobbyMultiViewContainer : public engine::Component {
     int stake_ = -1;
     StakeRefusal lastRefusal_ = StakeRefusal::None;
     bool aiStarting_ = false;
+    std::unique_ptr<QuickMatch> quickMatch_;
 };
 
 }  // namespace rr

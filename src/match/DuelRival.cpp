@@ -4,12 +4,16 @@
 
 #include "audio/SoundManager.h"
 #include "core/BattleInfo.h"
+#include "core/Common.h"
 #include "core/MultiAIManager.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "match/InGameManager.h"
 #include "match/MatchFlowHelpers.h"
+#include "match/TurnBasedRules.h"
+#include "net/NetworkManager.h"
+#include "profile/UserInfo.h"
 #include "shooting/PlayerManager.h"
 #include "shooting/ShootingRules.h"
 
@@ -44,7 +48,11 @@ std::unique_ptr<DuelRival> DuelRival::For(GamePlayMode mode, InGameManager& matc
     MultiAIManager* ai = MultiAIManager::Instance();
     if (ShootingRules::IsOnlineMode(mode) && ai != nullptr && ai->isMultiAIStart)
         return std::make_unique<ComputerRival>(match);
-    // A person in a room comes with the online transport.
+    // A person: the lobby made a room with a rival in it and has its equipment.
+    const BattleInfo* battle = BattleInfo::Instance();
+    if (ShootingRules::IsOnlineMode(mode) && battle != nullptr && battle->isConnected &&
+        Common::rivalUserInfo)
+        return std::make_unique<RoomRival>(match);
     return nullptr;
 }
 
@@ -180,6 +188,124 @@ void ComputerRival::Release(PlayerManager& p) {
 void ComputerRival::OnRivalScored(int addScore) {
     // Half of its scoring shots the computer reacts to, as a person with a chat button would.
     if (engine::Random::Range(0, 2) == 0) m_.StartRoutine(m_.SetAIEmotion(addScore));
+}
+
+RoomRival::RoomRival(InGameManager& match) : m_(&match), network_(NetworkManager::Instance()) {
+    Install();
+}
+
+RoomRival::~RoomRival() {
+    Uninstall();
+}
+
+namespace {
+
+glm::vec3 ToVec(const net::Vector3f& v) {
+    return {v.x, v.y, v.z};
+}
+
+net::Vector3f ToWire(const glm::vec3& v) {
+    return {net::RoundToWire(v.x), net::RoundToWire(v.y), net::RoundToWire(v.z)};
+}
+
+}  // namespace
+
+void RoomRival::Install() {
+    NetworkManager* network = network_.get();
+    if (network == nullptr) return;
+    engine::Ref<InGameManager> match = m_;
+    // Each handler finds the match again: a message may come after the map has gone.
+    auto rules = [match]() -> TurnBasedRules* { return match ? match->turnRules() : nullptr; };
+    using net::PacketHeader;
+    network->SetEventRecvFunction(PacketHeader::StartWait, [rules](const net::Packet& p) {
+        if (TurnBasedRules* r = rules()) r->OnRecvStartWait(ToVec(std::get<net::Packet_StartWait>(p).wind));
+    });
+    network->SetEventRecvFunction(PacketHeader::EquipWeapon, [rules](const net::Packet&) {
+        if (TurnBasedRules* r = rules()) r->OnRecvEquipWeapon();
+    });
+    network->SetEventRecvFunction(PacketHeader::EquipWeaponCancel, [rules](const net::Packet&) {
+        if (TurnBasedRules* r = rules()) r->OnRecvEquipWeaponCancel();
+    });
+    network->SetEventRecvFunction(PacketHeader::MoveAim, [rules](const net::Packet& p) {
+        if (TurnBasedRules* r = rules()) r->OnRecvMoveAim(ToVec(std::get<net::Packet_MoveAim>(p).rot));
+    });
+    network->SetEventRecvFunction(PacketHeader::ShootBullet, [rules](const net::Packet& p) {
+        if (TurnBasedRules* r = rules()) r->OnRecvShootBullet(std::get<net::Packet_ShootBullet>(p));
+    });
+    network->SetEventRecvFunction(PacketHeader::ChangeWeapon, [rules](const net::Packet& p) {
+        if (TurnBasedRules* r = rules()) r->OnRecvChangeWeapon(std::get<net::Packet_ChangeWeapon>(p));
+    });
+    network->SetEventRecvFunction(PacketHeader::EmoticonChat, [rules](const net::Packet& p) {
+        if (TurnBasedRules* r = rules())
+            r->OnRecvEmoticonChat(std::get<net::Packet_EmoticonChat>(p).emoticonIndex);
+    });
+    network->SetEventRecvFunction(PacketHeader::TurnTimeOut, [rules](const net::Packet&) {
+        if (TurnBasedRules* r = rules()) r->OnTurnTimeOut();
+    });
+    network->_OnDisconnectedRival = [rules] {
+        if (TurnBasedRules* r = rules()) r->OnDisconnectedRival();
+    };
+    network->_OnDisconnected = [rules] {
+        if (TurnBasedRules* r = rules()) r->OnDisconnected();
+    };
+}
+
+void RoomRival::Uninstall() {
+    NetworkManager* network = network_.get();
+    if (network == nullptr) return;
+    using net::PacketHeader;
+    for (PacketHeader header :
+         {PacketHeader::StartWait, PacketHeader::EquipWeapon, PacketHeader::EquipWeaponCancel,
+          PacketHeader::MoveAim, PacketHeader::ShootBullet, PacketHeader::ChangeWeapon,
+          PacketHeader::EmoticonChat, PacketHeader::TurnTimeOut})
+        network->SetEventRecvFunction(header, [](const net::Packet&) {});
+    network->_OnDisconnectedRival = nullptr;
+    network->_OnDisconnected = nullptr;
+}
+
+void RoomRival::SendEmoticon(int emoticonIndex) {
+    if (NetworkManager* network = network_.get())
+        network->SendPacket(net::Packet_EmoticonChat{emoticonIndex});
+}
+
+void RoomRival::SendTurnTimeOut() {
+    if (NetworkManager* network = network_.get())
+        network->SendPacket(net::Packet_TurnTimeOut{network->turn()});
+}
+
+void RoomRival::SendStartWait(const glm::vec3& wind) {
+    if (NetworkManager* network = network_.get())
+        network->SendPacket(net::Packet_StartWait{network->turn(), ToWire(wind)});
+}
+
+void RoomRival::SendEquipWeapon() {
+    if (NetworkManager* network = network_.get())
+        network->SendPacket(net::Packet_EquipWeapon{network->turn()});
+}
+
+void RoomRival::SendEquipWeaponCancel() {
+    if (NetworkManager* network = network_.get())
+        network->SendPacket(net::Packet_EquipWeaponCancel{network->turn()});
+}
+
+void RoomRival::SendMoveAim(const glm::vec3& euler) {
+    if (NetworkManager* network = network_.get()) network->SendMoveAim(ToWire(euler));
+}
+
+void RoomRival::SendChangeWeapon() {
+    NetworkManager* network = network_.get();
+    const UserInfo* user = Common::mainUserInfo.get();
+    if (network == nullptr || user == nullptr) return;
+    network->SendPacket(net::Packet_ChangeWeapon{network->turn(), user->currentRiffleIndex,
+                                                 user->currentBulletIndex, user->currentArmIndex});
+}
+
+void RoomRival::SendShot(const net::Packet_ShootBullet& shot) {
+    if (NetworkManager* network = network_.get()) {
+        net::Packet_ShootBullet sent = shot;
+        sent.turn = network->turn();
+        network->SendPacket(sent);
+    }
 }
 
 }  // namespace rr

@@ -3,14 +3,17 @@
 #include <memory>
 
 #include "core/Enums.h"
+#include "engine/Handle.h"
+#include "net/MatchPackets.h"
 
 namespace rr {
 
 class InGameManager;
+class NetworkManager;
 class PlayerManager;
 
 // The other side of a duel, as the turn-based rules see it: the computer on this device, a second player on
-// this device, or (later) a person in a room. The rules run the turns; the rival says who plays the other
+// this device, or a person in a room. The rules run the turns; the rival says who plays the other
 // shooter and carries what has to reach the other side.
 class DuelRival {
   public:
@@ -23,6 +26,9 @@ class DuelRival {
     virtual bool IsComputer() const = 0;
     // Two people on one device: both shooters take this device's touches, there is no turn timer, no money.
     virtual bool SharesDevice() const = 0;
+    // A person on another device: the rival's shooter is moved by its messages, and each side starts only
+    // its own turns.
+    virtual bool InRoom() const { return false; }
     // One frame of the rival shooter's turn when this device does not take its input.
     virtual void DriveRivalShooter(PlayerManager& shooter) = 0;
     // The rival's shot arrived with these points.
@@ -31,6 +37,40 @@ class DuelRival {
     virtual void SendEmoticon(int /*emoticonIndex*/) {}
     // This device's turn ran out.
     virtual void SendTurnTimeOut() {}
+};
+
+// A person in a room: the rival's shooter follows the messages of the rival's game, and this device's turns
+// are told to it. The handlers it installs forward to the match's turn-based rules; they are taken down
+// with it.
+class RoomRival : public DuelRival {
+  public:
+    explicit RoomRival(InGameManager& match);
+    ~RoomRival() override;
+    RoomRival(const RoomRival&) = delete;
+    RoomRival& operator=(const RoomRival&) = delete;
+
+    bool IsComputer() const override { return false; }
+    bool SharesDevice() const override { return false; }
+    bool InRoom() const override { return true; }
+    void DriveRivalShooter(PlayerManager&) override {}
+    void OnRivalScored(int) override {}
+    void SendEmoticon(int emoticonIndex) override;
+    void SendTurnTimeOut() override;
+
+    void SendStartWait(const glm::vec3& wind);
+    void SendEquipWeapon();
+    void SendEquipWeaponCancel();
+    void SendMoveAim(const glm::vec3& euler);
+    void SendChangeWeapon();
+    void SendShot(const net::Packet_ShootBullet& shot);
+
+  private:
+    void Install();
+    void Uninstall();
+
+    engine::Ref<InGameManager> m_;
+    // Held, not looked up: at the engine's end the manager may be gone first and must not be made again.
+    engine::Ref<NetworkManager> network_;
 };
 
 // A second player on this device: nothing to drive, nothing to send.

@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/Tween.h"
 #include "lobby/MoveOpenMenuManager.h"
 #include "lobby/PopupDialogController.h"
@@ -914,6 +915,33 @@ bool InGameManager::IsMyTurn() const {
 bool InGameManager::IsMultiAIStart() const {
     const TurnBasedRules* duel = turnRules();
     return duel != nullptr && duel->rival() != nullptr && duel->rival()->IsComputer();
+}
+
+namespace {
+RoomRival* RoomRivalOf(const InGameManager& match) {
+    const TurnBasedRules* duel = match.turnRules();
+    if (duel == nullptr || !match.IsMyTurn()) return nullptr;
+    return duel->roomRival();
+}
+}  // namespace
+
+void InGameManager::SendEquipWeapon() {
+    if (RoomRival* room = RoomRivalOf(*this)) room->SendEquipWeapon();
+}
+
+void InGameManager::SendEquipWeaponCancel() {
+    if (RoomRival* room = RoomRivalOf(*this)) room->SendEquipWeaponCancel();
+}
+
+void InGameManager::SendMoveAim(const glm::vec3& euler) {
+    if (RoomRival* room = RoomRivalOf(*this)) {
+        room->SendMoveAim(euler);
+        lasSendMoveAimTime = static_cast<float>(engine::Time::time());
+    }
+}
+
+void InGameManager::SendChangeWeapon() {
+    if (RoomRival* room = RoomRivalOf(*this)) room->SendChangeWeapon();
 }
 
 void InGameManager::MultiAIUpdate(PlayerManager& player) {

@@ -281,6 +281,11 @@ class InGameManager : public engine::Component, public MatchHooks {
     bool IsRoomConnected() const override;
     bool IsMyTurn() const override;
     bool IsMultiAIStart() const override;
+    // This device's shooter, told to the rival of a room match (nothing is sent in any other match).
+    void SendEquipWeapon() override;
+    void SendEquipWeaponCancel() override;
+    void SendMoveAim(const glm::vec3& euler) override;
+    void SendChangeWeapon() override;
     void MultiAIUpdate(PlayerManager& player) override;
 
     // The stage object of the attempt (the instantiated template), or null.

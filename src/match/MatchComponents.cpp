@@ -29,6 +29,7 @@
 #include "match/StageInfoTopInfoContainer.h"
 #include "match/TargetHPInTimeStageController.h"
 #include "match/TargetPointInTimeStageController.h"
+#include "net/NetComponents.h"
 #include "online/Adapter.h"
 #include "online/CloudSaveManager.h"
 #include "online/OnlineComponents.h"
@@ -125,6 +126,7 @@ void RegisterGameComponents() {
     RegisterLobbyComponents();
     RegisterShootingComponents();
     RegisterOnlineComponents();
+    RegisterNetComponents();
     RegisterMatchComponents();
     RegisterBootComponents();
     InstallServiceLinks();

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "core/Enums.h"
 #include "engine/Routine.h"
 
 namespace rr {
 
+class BulletController;
 class InGameManager;
 class UserInfo;
 struct StageData;
@@ -46,6 +48,16 @@ class MatchModeRules {
     virtual void OnBulletFlying() {}
     // An arrival was scored (after its points were added).
     virtual void AfterScored(int /*addScore*/) {}
+    // After an arrival was wholly settled (shoot-off distance included), with the bullet that made it.
+    virtual void AfterSettled(int /*addScore*/, BulletController* /*flight*/) {}
+
+    // A rival's shot replayed from its own game counts with the numbers that game settled it with.
+    struct SettledShot {
+        int points = 0;
+        float distance = -1.0f;
+    };
+    // Taken once by the arrival it belongs to; none for every shot played on this device.
+    virtual std::optional<SettledShot> TakeRivalShot() { return std::nullopt; }
 };
 
 }  // namespace rr

@@ -34,6 +34,7 @@
 #include "match/StageResults.h"
 #include "match/StageRewardRules.h"
 #include "match/WindAndItems.h"
+#include "net/MatchPackets.h"
 #include "platform/services/Advertising.h"
 #include "profile/Prefs.h"
 #include "profile/UserInfo.h"
@@ -78,9 +79,17 @@ void ShotOutcome::ReachedBullet(int addScore, Node* bullet, int addScoreBonus) {
         m_.beforeBonusHitBulletObj.reset();
     }
     auto* flight = bullet != nullptr ? bullet->GetComponent<BulletController>() : nullptr;
+    // A rival's shot from a room counts as its own game settled it; the flight here is only its picture.
+    std::optional<MatchModeRules::SettledShot> settled;
+    if (m_.rules_) settled = m_.rules_->TakeRivalShot();
+    if (settled) {
+        addScore = settled->points;
+        addScoreBonus = 0;
+    }
     if (m_.rules_ && m_.rules_->IsShootOff()) {
-        ShootOffArrival(addScore, flight);
+        ShootOffArrival(addScore, flight, settled ? std::optional<float>(settled->distance) : std::nullopt);
         m_.rules_->AfterScored(addScore);
+        m_.rules_->AfterSettled(addScore, flight);
         m_.bulletController = bullet;
         if (m_.onBulletReached) m_.onBulletReached(addScore, addScoreBonus);
         return;
@@ -169,6 +178,7 @@ void ShotOutcome::ReachedBullet(int addScore, Node* bullet, int addScoreBonus) {
     }
     CountCombo(addScore > 0);
     if (m_.rules_) m_.rules_->AfterScored(addScore);
+    if (m_.rules_) m_.rules_->AfterSettled(addScore, flight);
     m_.bulletController = bullet;
     if (m_.onBulletReached) m_.onBulletReached(addScore, addScoreBonus);
 }
@@ -189,16 +199,23 @@ void ShotOutcome::CountCombo(bool hit) {
         m_.DisComboCount();
 }
 
-void ShotOutcome::ShootOffArrival(int addScore, BulletController* flight) {
+void ShotOutcome::ShootOffArrival(int addScore, BulletController* flight, std::optional<float> settled) {
     BattleInfo* battle = BattleInfo::Instance();
     if (battle == nullptr) return;
     // Only the head zone's board counts: the distance is measured to its centre, the piece named "12".
     Node* hit = flight != nullptr ? flight->beforeHitObject.get() : nullptr;
     Node* centre = hit != nullptr && hit->parent() != nullptr ? hit->parent()->Find("12") : nullptr;
     float distance = BattleInfo::kMissDistance;
-    if (addScore > 0 && centre != nullptr) {
-        const float length = glm::length(centre->position() - flight->hittedPosition) * 30.0f;
-        distance = std::trunc(length * 100.0f) / 100.0f;
+    const bool counted = settled ? addScore > 0 && *settled >= 0.0f && *settled < BattleInfo::kMissDistance
+                                 : addScore > 0 && centre != nullptr;
+    if (counted) {
+        if (settled) {
+            distance = *settled;
+        } else {
+            const float length = glm::length(centre->position() - flight->hittedPosition) * 30.0f;
+            // The rival's game compares the number as the wire carries it.
+            distance = net::RoundToWire(std::trunc(length * 100.0f) / 100.0f);
+        }
         ShowPopup("Prefabs/UI/ShootOffPointPopup", [&](Node& popup) {
             const std::string text = FormatNumber(distance, "0.##");
             match_ui::SetChildLabelText(&popup, "ScoreLabel", text);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 namespace rr::engine {
 class Node;
@@ -25,8 +26,9 @@ class ShotOutcome {
 
   private:
     void CountCombo(bool hit);
-    // A shoot-off arrival counts by its distance to the head zone's centre, or as a miss.
-    void ShootOffArrival(int addScore, BulletController* flight);
+    // A shoot-off arrival counts by its distance to the head zone's centre, or as a miss; a rival's shot
+    // from a room by the distance its game measured.
+    void ShootOffArrival(int addScore, BulletController* flight, std::optional<float> settled);
 
     InGameManager& m_;
 };

@@ -11,6 +11,7 @@
 #include "data/StageData.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "lobby/PopupDialogController.h"
 #include "match/DuelRival.h"
 #include "match/InGameManager.h"
 #include "match/MatchDisplay.h"
@@ -22,7 +23,10 @@
 #include "match/ShotOutcome.h"
 #include "match/StageControllerBase.h"
 #include "match/WindAndItems.h"
+#include "net/NetworkManager.h"
 #include "profile/UserInfo.h"
+#include "shooting/BulletController.h"
+#include "shooting/PlayerManager.h"
 #include "shooting/TargetBoardContatiner.h"
 #include "text/StringDatabase.h"
 #include "ui/Label.h"
@@ -117,7 +121,16 @@ engine::Routine TurnBasedRules::StartState() {
     m_.apearBonusCount = 0;
     m_.isGameStart = true;
     // The computer and a second player on this device are ready at once; a room waits for its rival.
-    if (rival_) m_.SetGameState(InGameFlowState::Network_Wait);
+    if (InRoom()) {
+        if (NetworkManager* network = NetworkManager::Instance()) {
+            network->isMatchStarted = true;
+            network->SetTurn(TurnNumber());
+            network->SendLoadingCompelte();
+            network->StartRivalWatch();
+        }
+    } else if (rival_) {
+        m_.SetGameState(InGameFlowState::Network_Wait);
+    }
     co_return;
 }
 
@@ -169,8 +182,9 @@ void TurnBasedRules::RearmShooters() {
 PlayerManager* TurnBasedRules::ShooterOfTurn() const {
     const BattleInfo* battle = BattleInfo::Instance();
     if (battle == nullptr) return nullptr;
-    // Against the computer and on one device the player shoots on whole turns, the rival in between.
-    const bool mainShoots = battle->IsWholeTurn();
+    // Against the computer and on one device the player shoots on whole turns, the rival in between; in a
+    // room the server chose who starts.
+    const bool mainShoots = InRoom() ? battle->isMyTurn : battle->IsWholeTurn();
     return mainShoots ? m_.mainPlayer.get() : m_.rivalPlayer.get();
 }
 
@@ -178,13 +192,28 @@ engine::Routine TurnBasedRules::NetworkWait() {
     engine::Ref<InGameManager> self(&m_);
     BattleInfo& battle = Battle();
     const bool offline = rival_ && rival_->SharesDevice();
+    networkWaitRunning_ = true;
+    struct Running {
+        engine::Ref<InGameManager> match;
+        bool& flag;
+        ~Running() {
+            if (match) flag = false;
+        }
+    } running{self, networkWaitRunning_};
     if (offline) OfflineBattleStopMoveTarget();
     SetActive(m_.rivalTurnAlertUI.get(), false);
     m_.items_->StageObjectResetPosition();
     ShowGuards(battle.isMyTurn);
 
-    const glm::vec2 wind = WindAndItems::CreateWindVector(m_.windMinValue, m_.windMaxValue);
-    m_.netRivalWind = glm::vec3(wind, 0.0f);
+    // In a room the rival's game draws the wind of its own turns and sends it; this one draws and sends its
+    // own.
+    if (!InRoom() || battle.isMyTurn) {
+        const glm::vec2 wind = WindAndItems::CreateWindVector(m_.windMinValue, m_.windMaxValue);
+        m_.netRivalWind = glm::vec3(wind, 0.0f);
+        // Both games fly this turn in the wind as the wire carries it.
+        if (InRoom()) m_.netRivalWind = glm::vec3(net::RoundToWire(wind.x), net::RoundToWire(wind.y), 0.0f);
+    }
+    if (InRoom() && battle.isMyTurn) roomRival()->SendStartWait(m_.netRivalWind);
     RearmShooters();
     SetActive(m_.windContainer.get(), false);
     for (PlayerManager* shooter : {m_.mainPlayer.get(), m_.rivalPlayer.get()})
@@ -227,12 +256,16 @@ engine::Routine TurnBasedRules::NetworkWait() {
     co_await engine::WaitSeconds(2.5);
     if (!self || endEntered_) co_return;
     SetActive(m_.playerTurnGroup.get(), false);
+    // A quick rival may have fired while the banner was up; its shot is already on its way.
+    if (InRoom() && m_.gameFlowState != InGameFlowState::Network_Wait) co_return;
     m_.OnChangeWind(m_.netRivalWind);
     if (m_.stageController) m_.stageController->AllStopMoveTarget(false);
 
     PlayerManager* shooter = ShooterOfTurn();
+    // A rival in a room never takes this device's touches: its game moves its shooter.
     for (PlayerManager* each : {m_.mainPlayer.get(), m_.rivalPlayer.get()})
-        if (each != nullptr) each->isPlayerControl = each == shooter;
+        if (each != nullptr)
+            each->isPlayerControl = each == shooter && (!InRoom() || each == m_.mainPlayer.get());
     SetButtonEnabled(m_.contButton.get(), offline || battle.isMyTurn);
     if (!offline) {
         if (m_.multiTunbaseInfoTop) m_.multiTunbaseInfoTop->StartTimmer();
@@ -321,6 +354,7 @@ engine::Routine TurnBasedRules::SetEnd(bool& decided) {
 engine::Routine TurnBasedRules::TurnTimeOut() {
     engine::Ref<InGameManager> self(&m_);
     BattleInfo& battle = Battle();
+    arrivalPending_ = true;
     if (m_.warringAlertUI) SetActive(m_.warringAlertUI->node(), false);
     if (m_.remainScopeTimeGameZoomUI) SetActive(m_.remainScopeTimeGameZoomUI->node(), false);
     if (battle.isDeathMatch && m_.multiTunbaseInfoTop)
@@ -350,11 +384,24 @@ void TurnBasedRules::OnMultiTurnTimeOut() {
 }
 
 void TurnBasedRules::AfterArrival() {
+    arrivalPending_ = false;
+    rivalShotPending_ = false;
+    rivalShot_.reset();
     if (endEntered_) return;
     BattleInfo& battle = Battle();
     battle.isMyTurn = !battle.isMyTurn;
     battle.turnCount += 0.5f;
     if (!rival_) return;
+    if (InRoom()) {
+        NetworkManager* network = NetworkManager::Instance();
+        if (network != nullptr) network->SetTurn(TurnNumber());
+        // Each side starts only its own turns; the rival's starts with its StartWait.
+        if (battle.isMyTurn)
+            m_.SetGameState(InGameFlowState::Network_Wait);
+        else if (network != nullptr)
+            network->StartRivalWatch();
+        return;
+    }
     m_.SetGameState(InGameFlowState::Network_Wait);
     if (rival_->SharesDevice() && m_.gameFlowState != InGameFlowState::End)
         SetActive(m_.exitButton.get(), true);
@@ -374,6 +421,7 @@ bool TurnBasedRules::IsShootOff() const {
 
 void TurnBasedRules::AfterScored(int addScore) {
     const BattleInfo& battle = Battle();
+    arrivalPending_ = true;
     if (rival_ && rival_->IsComputer()) {
         if (!battle.isMyTurn && addScore > 0) rival_->OnRivalScored(addScore);
         if (MultiAIManager* ai = MultiAIManager::Instance())
@@ -391,12 +439,35 @@ void TurnBasedRules::OnBulletFlying() {
 void TurnBasedRules::Update() {
     m_.display_->UpdateZoomGauge();
     m_.RelayLeftButtons();
+    if (!InRoom() || endEntered_) return;
+    BattleInfo& battle = Battle();
+    NetworkManager* network = NetworkManager::Instance();
+    // The first turn: the side that starts opens it once both maps are loaded; the other waits for its
+    // StartWait.
+    if (!firstTurnStarted_ && battle.isRivalLoadingComplete && m_.isInitialize) {
+        firstTurnStarted_ = true;
+        battle.isRivalLoadingComplete = false;
+        if (battle.isMyTurn) m_.SetGameState(InGameFlowState::Network_Wait);
+    }
+    // A rival that stays connected but says nothing in its own turn is treated as gone.
+    if (!rivalGone_ && !battle.isMyTurn && network != nullptr && network->IsRivalSilent()) {
+        engine::Log::Warning("[NetworkManager] the rival has said nothing for too long; it counts as gone");
+        rivalGone_ = true;
+    }
+    if (rivalGone_ && CanForfeitRival()) ForfeitRival();
 }
 
 void TurnBasedRules::OnApplicationPause() {
     // Against the computer or on one device there is no room to keep in step: the match pauses with the exit
     // dialog, as the single modes do, and the stake is not forfeited behind the player's back.
     if (!rival_ || endEntered_) return;
+    if (InRoom()) {
+        // A room does not wait for a paused game: leaving it forfeits, as a lost connection does.
+        m_.isMultiPauseLeaveRoom = true;
+        if (NetworkManager* network = NetworkManager::Instance()) network->LeaveRoom();
+        OnDisconnected();
+        return;
+    }
     m_.OnExitButton();
     if (m_.remainScopeTimeGameZoomUI) SetActive(m_.remainScopeTimeGameZoomUI->node(), false);
 }
@@ -410,6 +481,9 @@ void TurnBasedRules::OnLeaveMatch() {
     // as its rival having loaded.
     if (BattleInfo* battle = BattleInfo::Instance()) battle->isRivalLoadingComplete = false;
     if (MultiAIManager* ai = MultiAIManager::Instance()) ai->Reset();
+    // Leaving the map leaves the room; a forfeit through the exit dialog reaches the rival as our leaving.
+    if (InRoom())
+        if (NetworkManager* network = NetworkManager::Instance()) network->LeaveRoom();
 }
 
 void TurnBasedRules::EnterNetworkEnd() {
@@ -425,6 +499,8 @@ void TurnBasedRules::Settle() {
     if (!rival_ || rival_->SharesDevice()) return;
     const BattleInfo& battle = Battle();
     const bool won = battle.isMyWin || m_.isRivalDisConnected;
+    if (InRoom())
+        if (NetworkManager* network = NetworkManager::Instance()) network->ReportResult(won);
     if (!won) return;
     UserInfo* user = Common::mainUserInfo.get();
     GameManager* game = GameManager::Instance();
@@ -472,6 +548,159 @@ engine::Routine TurnBasedRules::NetworkEnd() {
     if (!self) co_return;
     if (result != nullptr) SetActive(result->CloseButton.get(), true);
     m_.multiResultShown_ = true;
+}
+
+// ---- A person in a room
+// --------------------------------------------------------------------------------------
+
+bool TurnBasedRules::InRoom() const {
+    return rival_ && rival_->InRoom();
+}
+
+RoomRival* TurnBasedRules::roomRival() const {
+    return InRoom() ? static_cast<RoomRival*>(rival_.get()) : nullptr;
+}
+
+int TurnBasedRules::TurnNumber() const {
+    const BattleInfo* battle = BattleInfo::Instance();
+    return battle != nullptr ? static_cast<int>(std::lround(battle->turnCount * 2.0f)) : 0;
+}
+
+bool TurnBasedRules::CanForfeitRival() const {
+    // A departure right after the rival's last shot or during a set's count must not outrun the decision
+    // those already carry: the rival may have left because the match was over on its side.
+    return !endEntered_ && !networkWaitRunning_ && !arrivalPending_ && !rivalShotPending_ &&
+           m_.gameFlowState != InGameFlowState::FlyBullet;
+}
+
+void TurnBasedRules::ForfeitRival() {
+    if (endEntered_) return;
+    BattleInfo& battle = Battle();
+    battle.isMyWin = true;
+    m_.isRivalDisConnected = true;
+    for (PlayerManager* shooter : {m_.mainPlayer.get(), m_.rivalPlayer.get()})
+        if (shooter != nullptr) shooter->isPlayerControl = false;
+    PopupDialogController::Create(StringDatabase::GetString("SYSTEM_MSG_Error"),
+                                  StringDatabase::GetString("SYSTEM_MSG_DisconnectedRival"), PopupType::MB_OK,
+                                  m_.node(), "", "");
+    EnterNetworkEnd();
+}
+
+void TurnBasedRules::OnDisconnectedRival() {
+    if (!InRoom() || endEntered_ || m_.multiResultShown_) return;
+    rivalGone_ = true;
+    if (CanForfeitRival()) ForfeitRival();
+}
+
+void TurnBasedRules::OnDisconnected() {
+    if (!InRoom() || endEntered_ || m_.multiResultShown_ || connectionLost_) return;
+    // Without the room neither side can finish the match: no result, no prize, the stake stays spent.
+    connectionLost_ = true;
+    endEntered_ = true;
+    settled_ = true;
+    m_.isGamePlaying = false;
+    for (PlayerManager* shooter : {m_.mainPlayer.get(), m_.rivalPlayer.get()})
+        if (shooter != nullptr) shooter->isPlayerControl = false;
+    if (m_.multiTunbaseInfoTop) m_.multiTunbaseInfoTop->PauseTimmer();
+    PopupDialogController::Create(StringDatabase::GetString("SYSTEM_MSG_Error"),
+                                  StringDatabase::GetString("SYSTEM_MSG_ConnectionClosed"), PopupType::MB_OK,
+                                  m_.node(), "OnExitButtonConfirm", "");
+}
+
+void TurnBasedRules::OnRecvStartWait(const glm::vec3& wind) {
+    if (!InRoom() || endEntered_ || Battle().isMyTurn) return;
+    m_.netRivalWind = wind;
+    firstTurnStarted_ = true;
+    m_.SetGameState(InGameFlowState::Network_Wait);
+}
+
+void TurnBasedRules::OnRecvEquipWeapon() {
+    if (PlayerManager* rival = m_.rivalPlayer.get(); rival != nullptr && !Battle().isMyTurn)
+        rival->StartRoutine(rival->ForceEquipWeaponDirection());
+}
+
+void TurnBasedRules::OnRecvEquipWeaponCancel() {
+    if (PlayerManager* rival = m_.rivalPlayer.get(); rival != nullptr && !Battle().isMyTurn)
+        rival->ForceEquipWeaponCancelDirection();
+}
+
+void TurnBasedRules::OnRecvMoveAim(const glm::vec3& euler) {
+    if (PlayerManager* rival = m_.rivalPlayer.get(); rival != nullptr && !Battle().isMyTurn)
+        rival->ForcePlayerRotation(euler);
+}
+
+glm::vec3 TurnBasedRules::ReplayPoint(const net::Packet_ShootBullet& shot) const {
+    const glm::vec3 world(shot.hit.x, shot.hit.y, shot.hit.z);
+    Node* stage = m_.stageObject();
+    Node* board = stage != nullptr ? stage->Find(kRivalBoard) : nullptr;
+    if (shot.point <= 0 || board == nullptr) return world;
+    // The boards move on each device in their own time: the rival's hit lands on the same spot of this
+    // device's rival board, in the frame the flight replay expects (the rival's range).
+    const glm::vec3 onBoard(shot.boardHit.x, shot.boardHit.y, shot.boardHit.z);
+    return board->TransformPoint(onBoard) - BulletController::kRivalOffset;
+}
+
+void TurnBasedRules::OnRecvShootBullet(const net::Packet_ShootBullet& shot) {
+    BattleInfo& battle = Battle();
+    if (!InRoom() || endEntered_ || battle.isMyTurn || rivalShotPending_) return;
+    PlayerManager* rival = m_.rivalPlayer.get();
+    if (rival == nullptr) return;
+    rivalShot_ = shot;
+    rivalShotPending_ = true;
+    if (m_.multiTunbaseInfoTop) m_.multiTunbaseInfoTop->PauseTimmer();
+    SetActive(m_.rivalTurnAlertUI.get(), false);
+    rival->ForceShoot(glm::vec3(shot.rot.x, shot.rot.y, shot.rot.z), ReplayPoint(shot));
+}
+
+void TurnBasedRules::OnRecvChangeWeapon(const net::Packet_ChangeWeapon& change) {
+    UserInfo* rivalInfo = Common::rivalUserInfo.get();
+    if (!InRoom() || rivalInfo == nullptr) return;
+    rivalInfo->currentRiffleIndex = change.rifleIndex;
+    rivalInfo->currentBulletIndex = change.bulletIndex;
+    rivalInfo->currentArmIndex = change.armIndex;
+    if (PlayerManager* rival = m_.rivalPlayer.get()) rival->ResetPlayerItem();
+}
+
+void TurnBasedRules::OnRecvEmoticonChat(int emoticonIndex) {
+    MultiTurnBaseTopInfoContaier* top = m_.multiTunbaseInfoTop.get();
+    if (top != nullptr && top->playerInfos.size() > 1)
+        if (PlayerInfoContainer* theirs = top->playerInfos[1].get()) theirs->SetEmoticon(emoticonIndex);
+}
+
+void TurnBasedRules::OnTurnTimeOut() {
+    BattleInfo& battle = Battle();
+    if (!InRoom() || endEntered_ || battle.isMyTurn || rivalShotPending_) return;
+    if (battle.isDeathMatch) battle.rivalPlayerDMDist = BattleInfo::kMissDistance;
+    m_.SetGameState(InGameFlowState::Network_TurnTimeOut);
+}
+
+std::optional<MatchModeRules::SettledShot> TurnBasedRules::TakeRivalShot() {
+    if (!InRoom() || Battle().isMyTurn || !rivalShot_) return std::nullopt;
+    SettledShot settled{rivalShot_->point, rivalShot_->distance};
+    rivalShot_.reset();
+    return settled;
+}
+
+void TurnBasedRules::AfterSettled(int addScore, BulletController* flight) {
+    const BattleInfo& battle = Battle();
+    if (!InRoom() || !battle.isMyTurn || endEntered_) return;
+    // This side's shot is decided here; the rival's game takes these numbers as they are.
+    net::Packet_ShootBullet shot;
+    const PlayerManager* player = m_.mainPlayer.get();
+    const glm::vec3 rot = player != nullptr ? player->shootLastHitRotation : glm::vec3(0.0f);
+    shot.rot = {net::RoundToWire(rot.x), net::RoundToWire(rot.y), net::RoundToWire(rot.z)};
+    // In a room the flight keeps where it struck, board or not.
+    const glm::vec3 hit = flight != nullptr ? flight->lastHitPosition : glm::vec3(0.0f);
+    shot.hit = {net::RoundToWire(hit.x), net::RoundToWire(hit.y), net::RoundToWire(hit.z)};
+    Node* piece = flight != nullptr ? flight->beforeHitObject.get() : nullptr;
+    auto* board = piece != nullptr ? piece->GetComponentInParent<TargetBoardContatiner>() : nullptr;
+    if (board != nullptr) {
+        const glm::vec3 local = board->node()->InverseTransformPoint(hit);
+        shot.boardHit = {net::RoundToWire(local.x), net::RoundToWire(local.y), net::RoundToWire(local.z)};
+    }
+    shot.point = std::max(0, addScore);
+    shot.distance = battle.isDeathMatch ? battle.mainPlayerDMDist : -1.0f;
+    roomRival()->SendShot(shot);
 }
 
 }  // namespace rr

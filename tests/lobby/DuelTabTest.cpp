@@ -8,6 +8,9 @@
 #include "lobby/LobbyFixture.h"
 #include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/PopupDialogController.h"
+#include "lobby/QuickMatch.h"
+#include "net/MatchPackets.h"
+#include "platform/services/LoopbackRoom.h"
 #include "ui/Label.h"
 
 namespace rr::test {
@@ -168,6 +171,125 @@ TEST_F(DuelTab, TheOfflineBattleSharesTheProfileAndPlaysForNothing) {
     EXPECT_EQ(battle.playerID, "PLAYER1");
     EXPECT_EQ(battle.rivalPlayerID, "PLAYER2");
     EXPECT_TRUE(battle.isFirstPlayer);
+}
+
+// The duel tab on a loopback room, with a rival's bare room end that the test speaks for.
+class OnlineDuelTab : public DuelTab {
+  protected:
+    OnlineDuelTab() {
+        platform::RoomService::Install(std::make_unique<platform::LoopbackRoomService>(hub, "me"));
+        platform::RoomEvents events;
+        events.onMessage = [this](const std::string&, std::string_view data) {
+            if (auto packet = net::ReadPacket(data)) heard.push_back(*packet);
+        };
+        rival.SetEvents(events);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            rival.Service();
+        }
+    }
+    template <typename T>
+    const T* Heard() const {
+        for (const auto& packet : heard)
+            if (const T* found = std::get_if<T>(&packet)) return found;
+        return nullptr;
+    }
+
+    std::shared_ptr<platform::LoopbackRoomHub> hub = std::make_shared<platform::LoopbackRoomHub>();
+    platform::LoopbackRoomService rival{hub, "rival"};
+    std::vector<net::Packet> heard;
+};
+
+TEST_F(OnlineDuelTab, APersonFoundIsShownAndTheMapLoadsAfterTheStartExchange) {
+    LobbyMultiViewContainer* tab = OpenTab();
+    ASSERT_NE(tab, nullptr);
+    Common::mainUserInfo->level = 3;
+    Common::mainUserInfo->gold = 800;
+    Common::mainUserInfo->currentBulletIndex = 1;
+    ASSERT_EQ(tab->StartStake(0), Refusal::None);
+    rival.CreateQuickMatch(103, {"", "Rival", "US"});
+    Step(3);
+    EXPECT_TRUE(tab->isMatched);
+    EXPECT_EQ(Text(std::string(kRoom) + "/Player2_NameLabel"), "Rival")
+        << "a person is not called the computer";
+    EXPECT_FALSE(tab->LeaveRoomShown());
+    EXPECT_FALSE(MultiAIManager::Instance()->isMultiAIStart);
+    EXPECT_TRUE(BattleInfo::Instance()->isFirstPlayer) << "the server let the first to wait start";
+
+    // The start number goes out a second after the room opened; the player info answers the rival's.
+    Step(30);
+    EXPECT_EQ(Heard<net::FirstStartCheck_Packet>(), nullptr);
+    Step(40);
+    ASSERT_NE(Heard<net::FirstStartCheck_Packet>(), nullptr);
+    rival.SendMessageToAll(net::WritePacket(net::FirstStartCheck_Packet{5, "US", std::nullopt}));
+    Step(3);
+    const auto* mine = Heard<net::Packet_PlayerInfo>();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->bulletIndex, 1);
+    EXPECT_TRUE(BattleInfo::Instance()->isFirstPlayer) << "the start numbers do not overrule the server";
+    rival.SendMessageToAll(net::WritePacket(net::Packet_PlayerInfo{2, 3, 1}));
+    Step(3);
+    ASSERT_NE(Common::rivalUserInfo, nullptr);
+    EXPECT_EQ(Common::rivalUserInfo->currentRiffleIndex, 2);
+    EXPECT_EQ(Common::rivalUserInfo->currentBulletIndex, 3);
+    EXPECT_EQ(Common::rivalUserInfo->countryCode, "US");
+    EXPECT_EQ(tab->quickMatch()->phase(), QuickMatch::Phase::Ready);
+    Step(200);
+    ASSERT_NE(Common::nowStageData, nullptr) << "the map of the stake is loading";
+    EXPECT_EQ(Common::nowStageData->stagePrefName, "Stage_Multi_1");
+    EXPECT_FALSE(MultiAIManager::Instance()->isMultiAIStart);
+}
+
+TEST_F(OnlineDuelTab, AGivenUpSearchPlaysTheComputerOnlyWhenTheServerSaysNobodyCameFirst) {
+    struct Case {
+        const char* name;
+        bool rivalArrivesAsTheWaitRunsOut;
+    };
+    for (const Case c : {Case{"nobody came", false}, Case{"a rival came in the last frame", true}}) {
+        SCOPED_TRACE(c.name);
+        LobbyMultiViewContainer* tab = OpenTab();
+        ASSERT_NE(tab, nullptr);
+        Common::mainUserInfo->level = 3;
+        Common::mainUserInfo->gold = 800;
+        MultiAIManager::Instance()->multiAIWaitingTime = 1;
+        ASSERT_EQ(tab->StartStake(0), Refusal::None);
+        // Up to the frame in which the computer's wait runs out.
+        for (int i = 0; i < 120 && tab->WaitingAITimer + 1.0f / 60.0f <= 1.0f; ++i)
+            Step(1);
+        if (c.rivalArrivesAsTheWaitRunsOut) rival.CreateQuickMatch(103, {"", "Rival", "US"});
+        Step(120);
+        EXPECT_EQ(MultiAIManager::Instance()->isMultiAIStart, !c.rivalArrivesAsTheWaitRunsOut);
+        const std::string name = Text(std::string(kRoom) + "/Player2_NameLabel");
+        if (c.rivalArrivesAsTheWaitRunsOut) {
+            EXPECT_EQ(name, "Rival");
+            EXPECT_TRUE(BattleInfo::Instance()->isConnected);
+        } else {
+            EXPECT_NE(name.find("(computer)"), std::string::npos) << name;
+        }
+        tab->OnLeaveRoom();
+        rival.LeaveRoom();
+        Step(3);
+    }
+}
+
+TEST_F(OnlineDuelTab, ARivalLeavingBeforeTheMapEndsTheSearchWithAMessage) {
+    LobbyMultiViewContainer* tab = OpenTab();
+    ASSERT_NE(tab, nullptr);
+    Common::mainUserInfo->level = 3;
+    Common::mainUserInfo->gold = 800;
+    ASSERT_EQ(tab->StartStake(0), Refusal::None);
+    rival.CreateQuickMatch(103, {"", "Rival", "US"});
+    Step(3);
+    ASSERT_TRUE(tab->isMatched);
+    const int popups = OpenPopups();
+    rival.LeaveRoom();
+    Step(3);
+    EXPECT_GT(OpenPopups(), popups);
+    EXPECT_FALSE(Shown(kRoom));
+    EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Size);
+    EXPECT_EQ(Common::mainUserInfo->gold, 800) << "nothing was taken";
 }
 
 }  // namespace
