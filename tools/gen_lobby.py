@@ -265,7 +265,8 @@ def multi_view():
         y = 330 - i * 125
         stakes.append(button(str(i), "lobbyButtonWhite", "OnStartMultiPlay", (0, y), 620, 110, listener=listener,
                              depth=3, children=[
-            label("NameLabel", key="UI_Multi_Stake_%d" % i, position=(-200, 20), size=30, w=200, h=44, depth=5),
+            # Clear of the button's rounded left end, however long the stake's name.
+            label("NameLabel", key="UI_Multi_Stake_%d" % i, position=(-192, 20), size=30, w=180, h=44, depth=5),
             sprite("Coin", "coin", (-40, 18), 40, 40, depth=5),
             label("PrizeLabel", "", (70, 18), 32, GOLD, w=180, h=44, depth=5),
             node("OverseasGroup", layer="UI", children=[
