@@ -270,10 +270,12 @@ def multi_view():
             sprite("Coin", "coin", (-40, 18), 40, 40, depth=5),
             label("PrizeLabel", "", (70, 18), 32, GOLD, w=180, h=44, depth=5),
             node("OverseasGroup", layer="UI", children=[
-                label("EntryCaption", key="UI_Multi_EntryFee", position=(-200, -28), size=20, w=140, h=30, depth=5),
-                label("EntryFeeLabel", "", (-90, -28), 22, w=120, h=30, depth=5),
-                label("FeeCaption", key="UI_Multi_Fee", position=(40, -28), size=20, w=120, h=30, depth=5),
-                label("RentalFeeLabel", "", (170, -28), 20, w=170, h=30, depth=5)]),
+                # Caption and value side by side, their boxes apart, so a long caption shrinks rather than
+                # running into its value.
+                label("EntryCaption", key="UI_Multi_EntryFee", position=(-205, -28), size=20, w=130, h=30, depth=5),
+                label("EntryFeeLabel", "", (-85, -28), 22, w=100, h=30, depth=5),
+                label("FeeCaption", key="UI_Multi_Fee", position=(25, -28), size=20, w=100, h=30, depth=5),
+                label("RentalFeeLabel", "", (168, -28), 20, w=170, h=30, depth=5)]),
             label("LimitedLabel", "", (250, 20), 26, (1, 0.4, 0.3, 1), w=110, h=40, depth=6, active=False)]))
     offline = button("OfflineBattleButton", "button_blue", "OnOfflineBattle", (0, -320), 620, 100, listener=listener,
                      depth=3, children=[
@@ -333,13 +335,15 @@ def language_list():
     return panel("LanguageTypeSelect", 40, [
         node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
                                                      color=[0, 0, 0, 0.55]), comp("Button")]),
-        sprite("BG", "panel_dark", (0, 0), 620, 1000, DARK, depth=41),
-        label("Title", key="UI_Setting_Language", position=(0, 440), size=38, w=520, h=60, depth=44, color=GOLD),
-        node("List", (0, -30, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[580, 820])], children=[
-            node("Grid", (0, 400, 0), layer="UI", components=[
+        # Solid and over the settings panel's very rectangle, so neither the settings' title nor its close
+        # button shows beside the list's own.
+        sprite("BG", "panel", (0, 73), 640, 976, (0.08, 0.1, 0.16, 1), depth=41),
+        label("Title", key="UI_Setting_Language", position=(0, 500), size=42, w=500, h=64, depth=44, color=GOLD),
+        node("List", (0, -20, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[580, 780])], children=[
+            node("Grid", (0, 380, 0), layer="UI", components=[
                 comp("Grid", arrangement="Vertical", cellWidth=540, cellHeight=84, pivot=[0.5, 1])])]),
-        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (270, 460), 70, 70, listener=setting,
+        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (275, 505), 70, 70, listener=setting,
                depth=43, children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=45)]),
         button("LanguageEntryTemplate", "lobbyButtonWhite", "OnChangelanguage", (0, 0), 520, 74,
                listener=path + "/LanguageEntryTemplate", depth=43, active=False,

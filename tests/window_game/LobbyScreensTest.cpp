@@ -17,6 +17,7 @@
 #include "engine/Paths.h"
 #include "lobby/LobbyStageViewContainer.h"
 #include "lobby/MainLobbyController.h"
+#include "lobby/SettingContainer.h"
 #include "lobby/StagePointContainer.h"
 #include "match/MatchComponents.h"
 #include "platform/sdl/GlRenderer.h"
@@ -198,6 +199,12 @@ TEST_F(LobbyScreens, EveryTextFitsAndNoneCoversAnotherInEveryLanguage) {
              lobby.SelectedMainLobbyButton(e.FindNode("UI Root/BottomAnchor/Multi"));
          }},
         {"settings", [](MainLobbyController& lobby, engine::Engine&) { lobby.OnClickSetting(); }},
+        {"languages",
+         [](MainLobbyController& lobby, engine::Engine&) {
+             lobby.OnClickSetting();
+             ASSERT_TRUE(lobby.settingContainer);
+             lobby.settingContainer->OnLanguageTypeSelect();
+         }},
     };
     for (int l = 0; l < static_cast<int>(LanguageType::Size); ++l) {
         const auto language = static_cast<LanguageType>(l);
