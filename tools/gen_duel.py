@@ -112,8 +112,9 @@ def stage_templates(w):
 # ---------------------------------------------------------------------------------------------- interface
 
 def ui_label(name, text, size, color, position=(0, 0), depth=12, width=420, height=80, key=None):
+    # Shrunk to its box, so a long caption or name fits in every language.
     comps = [comp("Label", text=caption(key) if key else text, fontSize=size, color=list(color), outline=True,
-                  outlineColor=[0, 0, 0, 1], depth=depth, width=width, height=height)]
+                  outlineColor=[0, 0, 0, 1], depth=depth, width=width, height=height, overflow="Shrink")]
     if key:
         comps.append(localized(key))
     return node(name, (position[0], position[1], 0), layer="UI", components=comps)
@@ -130,7 +131,7 @@ def shoot_off_notice():
         comp("TweenScale", **{"from": [0.4, 0.4, 1], "to": [1, 1, 1]}, duration=0.35, easeType="easeOutBack"),
         comp("AutoDestroyObject", delayTime=3.8)], children=[
         ui_sprite("Band", "white", (0, 0), 760, 220, (0, 0, 0, 0.55), depth=10),
-        ui_label("Title", None, 80, (1, 0.85, 0.2, 1), (0, 30), key="UI_InGame_ShootOff"),
+        ui_label("Title", None, 80, (1, 0.85, 0.2, 1), (0, 30), width=700, height=100, key="UI_InGame_ShootOff"),
         ui_label("Desc", None, 30, (1, 1, 1, 1), (0, -50), width=660, key="UI_InGame_ShootOffDesc")])
 
 

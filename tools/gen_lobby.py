@@ -189,7 +189,8 @@ def tab_button(index, name, icon, key):
     ], children=[
         sprite("ICONGroup", "selected_frame", (0, 0), 176, 126, GOLD, depth=2, active=False),
         sprite("Icon", icon, (0, 16), 60, 60, (0.2, 0.22, 0.3, 1), depth=4),
-        label("Label", key=key, position=(0, -36), size=22, w=160, h=36, depth=5, color=(0.15, 0.17, 0.25, 1)),
+        # Narrower than the button, so a long caption keeps clear of its rounded edges.
+        label("Label", key=key, position=(0, -36), size=22, w=146, h=36, depth=5, color=(0.15, 0.17, 0.25, 1)),
     ])
 
 
@@ -268,14 +269,17 @@ def multi_view():
         y = 330 - i * 125
         stakes.append(button(str(i), "lobbyButtonWhite", "OnStartMultiPlay", (0, y), 620, 110, listener=listener,
                              depth=3, children=[
-            label("NameLabel", key="UI_Multi_Stake_%d" % i, position=(-200, 20), size=30, w=200, h=44, depth=5),
+            # Clear of the button's rounded left end, however long the stake's name.
+            label("NameLabel", key="UI_Multi_Stake_%d" % i, position=(-192, 20), size=30, w=180, h=44, depth=5),
             sprite("Coin", "coin", (-40, 18), 40, 40, depth=5),
             label("PrizeLabel", "", (70, 18), 32, GOLD, w=180, h=44, depth=5),
             node("OverseasGroup", layer="UI", children=[
-                label("EntryCaption", key="UI_Multi_EntryFee", position=(-200, -28), size=20, w=140, h=30, depth=5),
-                label("EntryFeeLabel", "", (-90, -28), 22, w=120, h=30, depth=5),
-                label("FeeCaption", key="UI_Multi_Fee", position=(40, -28), size=20, w=120, h=30, depth=5),
-                label("RentalFeeLabel", "", (170, -28), 20, w=170, h=30, depth=5)]),
+                # Caption and value side by side, their boxes apart, so a long caption shrinks rather than
+                # running into its value.
+                label("EntryCaption", key="UI_Multi_EntryFee", position=(-205, -28), size=20, w=130, h=30, depth=5),
+                label("EntryFeeLabel", "", (-85, -28), 22, w=100, h=30, depth=5),
+                label("FeeCaption", key="UI_Multi_Fee", position=(25, -28), size=20, w=100, h=30, depth=5),
+                label("RentalFeeLabel", "", (168, -28), 20, w=170, h=30, depth=5)]),
             label("LimitedLabel", "", (250, 20), 26, (1, 0.4, 0.3, 1), w=110, h=40, depth=6, active=False)]))
     offline = button("OfflineBattleButton", "button_blue", "OnOfflineBattle", (0, -320), 620, 100, listener=listener,
                      depth=3, children=[
@@ -335,13 +339,15 @@ def language_list():
     return panel("LanguageTypeSelect", 40, [
         node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
                                                      color=[0, 0, 0, 0.55]), comp("Button")]),
-        sprite("BG", "panel_dark", (0, 0), 620, 1000, DARK, depth=41),
-        label("Title", key="UI_Setting_Language", position=(0, 440), size=38, w=520, h=60, depth=44, color=GOLD),
-        node("List", (0, -30, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[580, 820])], children=[
-            node("Grid", (0, 400, 0), layer="UI", components=[
+        # Solid and over the settings panel's very rectangle, so neither the settings' title nor its close
+        # button shows beside the list's own.
+        sprite("BG", "panel", (0, 73), 640, 976, (0.08, 0.1, 0.16, 1), depth=41),
+        label("Title", key="UI_Setting_Language", position=(0, 500), size=42, w=500, h=64, depth=44, color=GOLD),
+        node("List", (0, -20, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[580, 780])], children=[
+            node("Grid", (0, 380, 0), layer="UI", components=[
                 comp("Grid", arrangement="Vertical", cellWidth=540, cellHeight=84, pivot=[0.5, 1])])]),
-        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (270, 460), 70, 70, listener=setting,
+        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (275, 505), 70, 70, listener=setting,
                depth=43, children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=45)]),
         button("LanguageEntryTemplate", "lobbyButtonWhite", "OnChangelanguage", (0, 0), 520, 74,
                listener=path + "/LanguageEntryTemplate", depth=43, active=False,
@@ -356,39 +362,41 @@ def setting_view():
 
     def row_button(name, call, key, x, y, w=250, active=None):
         return button(name, "button_blue", call, (x, y), w, 78, listener=me, depth=33, active=active,
-                      children=[label("Label", key=key, size=26, w=w - 20, h=60, depth=35)])
+                      children=[label("Label", key=key, size=26, w=w - 40, h=60, depth=35)])
 
     return panel("SettingView", 30, [
         node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
                                                      color=[0, 0, 0, 0.6]), comp("Button")]),
-        sprite("BG", "panel_dark", (0, 0), 640, 1120, DARK, depth=31),
+        # Ends above the tab bar (its top stands 420 under the centre on a 9:16 screen), so no tab caption
+        # shows through the panel under the settings' own texts.
+        sprite("BG", "panel_dark", (0, 73), 640, 976, DARK, depth=31),
         label("Title", key="UI_Setting_Title", position=(0, 500), size=42, w=500, h=64, depth=35, color=GOLD),
         button("CloseButton", "button", "OnClickCloseSetting", (275, 505), 70, 70, listener=me, depth=33,
                children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=35)]),
-        switch("BGMButton", "SettingBGM", 390),
-        switch("SFXButton", "SettingSFX", 295),
-        switch("VibrateButton", "Vibrate", 200),
-        button("LanguageButton", "button", "OnLanguageTypeSelect", (0, 95), 520, 90, listener=me, depth=33,
+        switch("BGMButton", "SettingBGM", 400),
+        switch("SFXButton", "SettingSFX", 310),
+        switch("VibrateButton", "Vibrate", 220),
+        button("LanguageButton", "button", "OnLanguageTypeSelect", (0, 120), 520, 90, listener=me, depth=33,
                children=[sprite("Icon", "icon_language", (-215, 0), 50, 50, depth=35),
                          label("Caption", key="UI_Setting_Language", position=(-60, 18), size=24, w=260, h=36,
                                depth=35),
                          label("LanguageTypeDescLabel", "", (40, -16), 30, GOLD, w=380, h=44, depth=35)]),
-        node("CloudRow", (0, -10, 0), layer="UI", active=False, children=[
+        node("CloudRow", (0, 20, 0), layer="UI", active=False, children=[
             row_button("CloudSaveButton", "OnGameCloudSave", "UI_Setting_CloudSave", -135, 0),
             row_button("CloudLoadButton", "OnGameCloudLoad", "UI_Setting_CloudLoad", 135, 0)]),
-        node("LinkRow", (0, -100, 0), layer="UI", active=False, children=[
+        node("LinkRow", (0, -65, 0), layer="UI", active=False, children=[
             row_button("HelpButton", "OnZenDeskURLOpen", "UI_Setting_Help", -170, 0, 160),
             row_button("DeveloperButton", "OnMoveVantrel", "UI_Setting_Developer", 0, 0, 160),
             row_button("MoreGamesButton", "OnMoreGame", "UI_Setting_MoreGames", 170, 0, 160)]),
-        row_button("SupportButton", "OnSupportPopUp", "UI_Setting_Support", 0, -190, 520, active=False),
-        node("UserUUIDButton", (0, -280, 0), layer="UI", children=[
+        row_button("SupportButton", "OnSupportPopUp", "UI_Setting_Support", 0, -150, 520, active=False),
+        node("UserUUIDButton", (0, -228, 0), layer="UI", children=[
             sprite("BG", "panel", (0, 0), 520, 64, (1, 1, 1, 0.15), depth=32),
             label("UserUUIDLabel", "", (0, 0), 26, w=500, h=50, depth=35)]),
-        label("LastSaveTimeLabel", "", (0, -350), 24, w=560, h=40, depth=35, active=False),
-        button("GDPRButton", "button_blue", "OnClickGDPRButton", (0, -420), 520, 70, listener=me, depth=33,
+        label("LastSaveTimeLabel", "", (0, -283), 24, w=560, h=40, depth=35, active=False),
+        button("GDPRButton", "button_blue", "OnClickGDPRButton", (0, -340), 520, 70, listener=me, depth=33,
                active=False, children=[label("Label", key="UI_Setting_Privacy", size=26, w=500, h=56,
                                              depth=35)]),
-        label("VersionLabel", "", (0, -510), 22, (0.8, 0.8, 0.85, 1), w=500, h=36, depth=35),
+        label("VersionLabel", "", (0, -395), 22, (0.8, 0.8, 0.85, 1), w=500, h=36, depth=35),
         node("DebugButtonGroup", layer="UI", active=False),
         language_list(),
     ], comps=[comp("SettingContainer", languageTypeDescLabel=path + "/LanguageButton/LanguageTypeDescLabel",

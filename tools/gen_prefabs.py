@@ -224,11 +224,14 @@ def burst(name, color, count, speed, lifetime, size, cone, life):
         comp("AutoDestroyObject", delayTime=life)])
 
 
-def ui_label(name, text, size, color, position=(0, 0, 0), outline=True, depth=10, width=400, height=90, key=None):
+def ui_label(name, text, size, color, position=(0, 0, 0), outline=True, depth=10, width=400, height=90, key=None,
+             overflow=None):
     # With `key` the label is a fixed caption in the player's language; the key's English is the fallback.
-    components = [
-        comp("Label", text=caption(key) if key is not None else text, fontSize=size, color=list(color),
-             outline=outline, outlineColor=[0, 0, 0, 1], depth=depth, width=width, height=height)]
+    fields = dict(text=caption(key) if key is not None else text, fontSize=size, color=list(color), outline=outline,
+                  outlineColor=[0, 0, 0, 1], depth=depth, width=width, height=height)
+    if overflow is not None:
+        fields["overflow"] = overflow
+    components = [comp("Label", **fields)]
     if key is not None:
         components.append(localized(key))
     return node(name, position, layer="UI", components=components)
@@ -258,7 +261,10 @@ def popups(w):
     ], rise(60, 260), life=1.6))
 
     w.add("Prefabs/UI/MissShotPopup", popup("MissShotPopup", [
-        ui_label("MissLabel", None, 88, (0.85, 0.85, 0.9, 1), depth=12, key="UI_InGame_Miss")], rise(-40, 120)))
+        # Tall enough for a line of its size in every script.
+        ui_label("MissLabel", None, 88, (0.85, 0.85, 0.9, 1), depth=12, width=560, height=120, key="UI_InGame_Miss",
+                 overflow="Shrink")],
+        rise(-40, 120)))
 
     dist = ui_label("ScoreLabel", "0", 80, (0.4, 1, 0.9, 1), depth=12)
     dist["children"] = [ui_label("ScoreLabelBG", "0", 80, (0, 0.2, 0.2, 1), (4, -4, 0), depth=11)]

@@ -25,6 +25,7 @@ import text_items  # noqa: E402
 import text_local  # noqa: E402
 import text_lobby  # noqa: E402
 import text_accounts  # noqa: E402
+import text_rivals  # noqa: E402
 
 MAIN_SOURCES = [
     ("Messages and dialogs", text_messages.ENTRIES),
@@ -32,6 +33,7 @@ MAIN_SOURCES = [
     ("Items, modes, packages, languages and menu limits", text_items.ENTRIES),
     ("Lobby", text_lobby.ENTRIES),
     ("Accounts, leaderboards, achievements and the cloud copy", text_accounts.ENTRIES),
+    ("Computer rival names", text_rivals.ENTRIES),
 ]
 LOCAL_SOURCES = [("Intro (local table)", text_local.ENTRIES)]
 

@@ -17,14 +17,16 @@ float RoundToThousandths(float value) {
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * 1000.0) / 1000.0);
 }
 
-const char* const kNames[] = {
-    "James",  "Mary",   "John",   "Linda", "Robert", "Sarah", "Michael", "Emma",   "David", "Olivia",
-    "Daniel", "Sophia", "Thomas", "Mia",   "Lucas",  "Chloe", "Noah",    "Hannah", "Liam",  "Grace",
-    "Ethan",  "Lily",   "Oscar",  "Ella",  "Leo",    "Zoe",   "Hugo",    "Nora",   "Felix", "Clara",
-    "Max",    "Anna",   "Paul",   "Julia", "Marco",  "Elena", "Luca",    "Sofia",  "Diego", "Lucia",
-    "Pedro",  "Ana",    "Ivan",   "Olga",  "Jonas",  "Ida",   "Kenji",   "Yuki",   "Min",   "Jisoo",
-    "Wei",    "Mei",    "Arjun",  "Priya", "Omar",   "Leila", "Tomas",   "Eva",    "Kai",   "Nina",
-};
+// String keys of the rival's names, so each language shows them in its own script.
+constexpr int kNameCount = 60;
+
+std::vector<std::string> NameKeys() {
+    std::vector<std::string> keys;
+    keys.reserve(kNameCount);
+    for (int i = 0; i < kNameCount; ++i)
+        keys.push_back("UI_AIPlayerName_" + std::to_string(i));
+    return keys;
+}
 
 }  // namespace
 
@@ -49,7 +51,7 @@ MultiAIManager* MultiAIManager::Instance() {
     return engine::Engine::Current().Singleton<MultiAIManager>("MultiAIManager");
 }
 
-MultiAIManager::MultiAIManager() : aiPlayerNames(std::begin(kNames), std::end(kNames)) {}
+MultiAIManager::MultiAIManager() : aiPlayerNames(NameKeys()) {}
 
 void MultiAIManager::Initialize() {
     isMultiAIStart = false;

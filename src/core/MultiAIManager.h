@@ -33,6 +33,7 @@ class MultiAIManager : public engine::Component {
     float ai_12PointMulti_Hard_TargetCenter_z = 29.65f;
     // The zone chosen for the current computer shot (0: none).
     int targetNo = 0;
+    // String keys of the rival's names ("UI_AIPlayerName_0" ...); the duel set-up shows their text.
     std::vector<std::string> aiPlayerNames;
     std::vector<std::string> aiPlayerCountryCodes{"UN", "US"};
 
@@ -45,6 +46,7 @@ class MultiAIManager : public engine::Component {
     glm::vec3 GetAiTargetPosition();
     // targetNo, with the head zone's 11 reported as 12.
     int GetTargetNo() const;
+    // A uniformly drawn entry of aiPlayerNames: a string key, or "AI" when the list is empty.
     std::string GetAIPlaterName() const;
     std::string GetAIPlaterCountryCode() const;
     // The resource path of the computer's icon texture.

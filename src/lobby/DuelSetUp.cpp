@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "profile/UserInfo.h"
+#include "text/StringDatabase.h"
 
 namespace rr::DuelSetUp {
 
@@ -66,7 +67,8 @@ void PrepareComputerRival(GamePlayMode mode) {
     battle->isMyTurn = true;
     battle->isFirstPlayer = true;  // the player always starts against the computer
     if (battle->playerID.empty()) battle->playerID = "PLAYER";
-    battle->rivalPlayerID = ai->GetAIPlaterName();
+    // A name from the list is a string key; one a scene wrote out as plain text shows as it stands.
+    battle->rivalPlayerID = StringDatabase::GetStringOrOrgString(ai->GetAIPlaterName());
     battle->rivalPlayerImage = MultiAIManager::GetAIPlaterIcon();
     battle->rivalCountryCode = rival->countryCode;
     ai->mybeforScore = 0;

@@ -125,7 +125,9 @@ void LobbyMultiViewContainer::ShowStakes() {
         lobby_ui::SetChildLabelText(button, "OverseasGroup/EntryFeeLabel", FormatInteger(prize / 2, "#,###"));
         lobby_ui::SetChildLabelText(
             button, "OverseasGroup/RentalFeeLabel",
-            FormatNumber(Common::multiPrizeRentalFee[static_cast<std::size_t>(i)], "#0%") + " OF PRIZE");
+            // The share and its words in the player's language ("5% OF PRIZE" in English).
+            FormatText(StringDatabase::GetString("UI_Multi_FeeOfPrize"),
+                       {FormatNumber(Common::multiPrizeRentalFee[static_cast<std::size_t>(i)], "#0%")}));
         lobby_ui::SetActive(button->Find("OverseasGroup"), true);
         const int level = RequiredLevel(i);
         if (ui::Label* limited = LimitedLabel(i)) {

@@ -16,6 +16,7 @@
 #include "lobby/MainLobbyController.h"
 #include "lobby/StagePointContainer.h"
 #include "profile/UserInfo.h"
+#include "text/StringDatabase.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
@@ -258,7 +259,9 @@ void LobbyStageViewContainer::OnSelectedStage(engine::Node* point) {
         if (auto* sprite = medalNode->GetComponent<ui::Sprite>()) sprite->SetSpriteName(EnumName(medal));
         lobby_ui::SetChildActive(medalNode, "WinRay", medal == MedalType::GoldMedal);
     }
-    lobby_ui::SetChildLabelText(popup, "StageTitle", "STAGE " + std::to_string(stage.index + 1));
+    // The word in the player's language, as the match's own stage banner writes it ("STAGE 3" in English).
+    lobby_ui::SetChildLabelText(popup, "StageTitle",
+                                FormatText(StringDatabase::GetString("UI_InGame_Stage"), {stage.index + 1}));
     lobby_ui::SetChildLabelText(popup, "GoldScoreLabel", FormatInteger(stage.score2, "#,#"));
     lobby_ui::SetChildLabelText(popup, "SilverScoreLabel", FormatInteger(stage.score1, "#,#"));
     lobby_ui::SetChildLabelText(popup, "BronzeScoreLabel", FormatInteger(stage.score0, "#,#"));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Common.h"
+#include "core/Format.h"
 #include "data/SingleModeData.h"
 #include "engine/TypeRegistry.h"
 #include "lobby/LobbyUi.h"
@@ -32,7 +33,8 @@ void SingleModeButtonController::SetButton(std::shared_ptr<const SingleModeData>
     const SingleModeData& race = *singleModeData;
     const UserInfo* user = Common::mainUserInfo.get();
     const int frontier = user != nullptr ? user->currentStageIndex : 0;
-    if (limitStageLabel) limitStageLabel->SetText("STAGE " + std::to_string(race.limitStage));
+    if (limitStageLabel)
+        limitStageLabel->SetText(FormatText(StringDatabase::GetString("UI_InGame_Stage"), {race.limitStage}));
     const bool open = race.limitStage <= frontier;
     lobby_ui::SetActive(lockButton.get(), !open);
     if (button) button->SetIsEnabled(open);

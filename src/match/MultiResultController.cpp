@@ -13,6 +13,7 @@
 #include "match/MatchUi.h"
 #include "profile/UserInfo.h"
 #include "text/CountryCodeDatabase.h"
+#include "text/StringDatabase.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/TextureWidget.h"
@@ -57,8 +58,10 @@ void MultiResultController::OnClose() {
 }
 
 std::string MultiResultController::ShootOffText(float distance) {
-    if (distance >= std::numeric_limits<float>::max() || distance < 0.0f) return "MISS";
-    return FormatNumber(distance, "0.##") + "CM";
+    // The word and the unit in the player's language ("MISS", "3.7CM" in English).
+    if (distance >= std::numeric_limits<float>::max() || distance < 0.0f)
+        return StringDatabase::GetString("UI_InGame_Miss");
+    return FormatNumber(distance, "0.##") + StringDatabase::GetString("UI_InGame_ShootOffUnit");
 }
 
 int MultiResultController::RevealedSets(const std::array<int, 3>& winSetTrophy) {

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "engine/Node.h"
 #include "match/MatchUi.h"
+#include "text/StringDatabase.h"
 #include "ui/Label.h"
 #include "ui/Sprite.h"
 #include "ui/TextureWidget.h"
@@ -79,8 +80,11 @@ void PlayerInfoContainer::ResetScore(int score) {
 
 void PlayerInfoContainer::SetShootOffValue(float value) {
     if (!shootOffLabel) return;
-    shootOffLabel->SetText(value == std::numeric_limits<float>::max() ? std::string("MISS")
-                                                                      : FormatNumber(value, "0.##CM"));
+    // The word and the unit in the player's language ("MISS", "3.7CM" in English).
+    shootOffLabel->SetText(value == std::numeric_limits<float>::max()
+                               ? StringDatabase::GetString("UI_InGame_Miss")
+                               : FormatNumber(value, "0.##") +
+                                     StringDatabase::GetString("UI_InGame_ShootOffUnit"));
     match_ui::SetActive(shootOffLabel->node(), true);
 }
 

@@ -296,7 +296,7 @@ void TurnBasedRules::ShowTurnBanner(BattleInfo& battle) {
     match_ui::SetChildLabelText(
         banner, "TurnLabel",
         battle.isDeathMatch
-            ? std::string("SHOOTOFF")
+            ? StringDatabase::GetString("SHOOTOFF")
             : FormatText(StringDatabase::GetString("UI_MultiBattleNowSet"), {battle.setTurn + 1, turnInSet}));
     match_ui::ReplayTweensInChildren(banner);
     SetActive(banner, true);

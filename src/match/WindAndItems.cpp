@@ -55,6 +55,17 @@ using engine::Node;
 using match_ui::SetActive;
 using namespace match_flow;
 
+namespace {
+
+// Help items work only while the match is on: before aiming opens nothing is drawn yet, and once the match
+// has ended an item would be spent (or a shop offered) for a shot that will never come.
+bool HelpItemsRefused(const InGameManager& match) {
+    return !match.isGameStart || match.gameFlowState == InGameFlowState::End ||
+           match.gameFlowState == InGameFlowState::Network_End;
+}
+
+}  // namespace
+
 void WindAndItems::RollBonusTarget() {
     if (m_.bonusTargetObject || m_.apearBonusCount > 2) return;
     if (engine::Random::Range(0.0f, 100.0f) >= Common::apearBonusTargetPer) return;
@@ -135,7 +146,7 @@ void WindAndItems::OnChangeWind(glm::vec3 makeWind) {
 }
 
 void WindAndItems::OnUseNoWindItem() {
-    if (!m_.isGameStart) return;
+    if (HelpItemsRefused(m_)) return;
     UserInfo* user = Common::mainUserInfo.get();
     if (user == nullptr) return;
     if (user->noWindItemCount > 0) {
@@ -159,7 +170,7 @@ void WindAndItems::OnUseNoWindItem() {
 }
 
 void WindAndItems::OnUseZoomItem() {
-    if (!m_.isGameStart) return;
+    if (HelpItemsRefused(m_)) return;
     UserInfo* user = Common::mainUserInfo.get();
     if (user == nullptr) return;
     if (user->zoomItemCount <= 0) {

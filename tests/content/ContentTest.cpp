@@ -795,5 +795,50 @@ TEST_F(ContentTest, NoLabelShowsAFixedCaptionOutsideTheStringTable) {
         EXPECT_GT(used[i], 0) << "stale exemption " << exempt[i].file << ": " << exempt[i].path;
 }
 
+// Every caption of the content in all 16 languages, measured as the game fits labels: a label that does not
+// shrink must hold its text at its size, and one that shrinks or wraps must get it in at its smallest size.
+TEST_F(ContentTest, EveryCaptionFitsItsLabelBoxInEveryLanguage) {
+    std::map<std::string, nlohmann::json> table;
+    for (const auto& row : Data().value("languageData", nlohmann::json::array()))
+        table[row.value("StrKey", "")] = row;
+    ASSERT_FALSE(table.empty());
+    Node* holder = engine.CreateNode("CaptionFit");
+    auto* label = holder->AddComponent<ui::Label>();
+    int checked = 0;
+    for (const fs::path& file : GameContentFiles()) {
+        auto document = ReadJson(file);
+        ASSERT_TRUE(document) << file;
+        for (const ContentNode& node : NodesOf(*document)) {
+            const nlohmann::json* localized = ComponentOf(*node.json, "LocalizedLabel");
+            const nlohmann::json* box = ComponentOf(*node.json, "Label");
+            if (localized == nullptr || box == nullptr) continue;
+            auto row = table.find(localized->value("key", ""));
+            if (row == table.end()) continue;  // told by the caption-key test
+            label->width = box->value("width", 100.0f);
+            label->height = box->value("height", 100.0f);
+            label->fontSize = box->value("fontSize", 24);
+            label->minFontSize = box->value("minFontSize", 12);
+            const std::string overflow = box->value("overflow", "Overflow");
+            label->overflow = overflow == "Shrink" ? ui::LabelOverflow::Shrink
+                              : overflow == "Wrap" ? ui::LabelOverflow::Wrap
+                                                   : ui::LabelOverflow::Overflow;
+            for (int i = 0; i < static_cast<int>(LanguageType::Size); ++i) {
+                const std::string column = EnumName(static_cast<LanguageType>(i));
+                std::string text = row->second.value(column, "");
+                for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+                    text.replace(at, 2, 1, '\n');
+                label->SetText(text);
+                const ui::LabelFit& fit = label->Fit(1.0f);
+                ++checked;
+                EXPECT_TRUE(fit.fits)
+                    << ResourcePathOf(file) << ": " << node.path << " (" << overflow << ", " << label->width
+                    << " x " << label->height << ") cannot hold the " << column << " \"" << text
+                    << "\": " << fit.width << " x " << fit.height << " at " << fit.fontSize;
+            }
+        }
+    }
+    EXPECT_GT(checked, 16 * 50);
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/Enums.h"
+#include "core/MultiAIManager.h"
 #include "data/GameDataBase.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -194,6 +195,27 @@ TEST_F(ContentTest, EveryStringKeyNamedByTheDataIsTranslated) {
     for (const auto& row : Rows(c, "MenuLimitedData")) {
         ExpectTranslated(c, row.value("title", std::string()));
         ExpectTranslated(c, row.value("message", std::string()));
+    }
+}
+
+TEST_F(ContentTest, EveryComputerRivalNameIsAKeyWithADistinctNameInEveryLanguage) {
+    REQUIRE_CONTENT(c);
+    const MultiAIManager ai;
+    ASSERT_EQ(ai.aiPlayerNames.size(), 60u);
+    for (const std::string& key : ai.aiPlayerNames)
+        ExpectTranslated(c, key);
+    // A duel never pits the player against two rivals who read alike in English, nor against a key.
+    std::set<std::string> english;
+    for (const std::string& key : ai.aiPlayerNames) {
+        auto it = c.strings.find(key);
+        if (it == c.strings.end()) continue;
+        const std::string name = it->second.value("English", "");
+        EXPECT_TRUE(english.insert(name).second) << key << ": \"" << name << "\" twice";
+        for (int i = 0; i < kLanguageCount; ++i) {
+            const std::string text = it->second.value(EnumName(static_cast<LanguageType>(i)), "");
+            EXPECT_EQ(text.find('_'), std::string::npos) << key << " reads as a key: " << text;
+            EXPECT_EQ(text.find("\\n"), std::string::npos) << key << " breaks its line";
+        }
     }
 }
 

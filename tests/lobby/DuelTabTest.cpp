@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/BattleInfo.h"
+#include "core/GameManager.h"
 #include "core/MultiAIManager.h"
+#include "data/GameDataBase.h"
 #include "lobby/ChargeShopContainer.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/LobbyMultiViewContainer.h"
@@ -117,6 +119,24 @@ TEST_F(DuelTab, AStakeAboveThePlayersLevelShowsItsLevelLabel) {
     EXPECT_EQ(Text("UI Root/Center/MultiView/2/OverseasGroup/EntryFeeLabel"), "50,000");
 }
 
+TEST_F(DuelTab, EachStakesFeeReadsAsAShareOfThePrizeInThePlayersLanguage) {
+    struct Case {
+        LanguageType language;
+        const char* stake0;
+        const char* stake2;
+    };
+    for (const Case& c : {Case{LanguageType::English, "0% OF PRIZE", "5% OF PRIZE"},
+                          Case{LanguageType::Russian, "0% ОТ ПРИЗА", "5% ОТ ПРИЗА"},
+                          Case{LanguageType::Korean, "상금의 0%", "상금의 5%"}}) {
+        GameManager::Instance()->defalutLanguage = c.language;
+        GameDataBase::GetInstance()->LoadData();
+        ASSERT_NE(OpenTab(), nullptr);
+        EXPECT_EQ(Text("UI Root/Center/MultiView/0/OverseasGroup/RentalFeeLabel"), c.stake0);
+        EXPECT_EQ(Text("UI Root/Center/MultiView/2/OverseasGroup/RentalFeeLabel"), c.stake2);
+    }
+    GameManager::Instance()->defalutLanguage = LanguageType::English;
+}
+
 TEST_F(DuelTab, NobodyFoundInTimeBringsTheComputerWhichIsSaidToBeTheComputer) {
     LobbyMultiViewContainer* tab = OpenTab();
     ASSERT_NE(tab, nullptr);
@@ -140,6 +160,57 @@ TEST_F(DuelTab, NobodyFoundInTimeBringsTheComputerWhichIsSaidToBeTheComputer) {
     EXPECT_EQ(Text(std::string(kRoom) + "/PrizeLabel"), "1,000") << "the prize has counted up";
     EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Multi_1);
     EXPECT_GT(GameManager::Instance()->multiStartNeedPrice, 0) << "the match takes the entry when it starts";
+}
+
+struct RivalNameCase {
+    LanguageType language;
+    const char* name;  // the text of "UI_AIPlayerName_7" in that language
+};
+
+class ComputerRivalName : public DuelTab, public ::testing::WithParamInterface<RivalNameCase> {};
+
+// The rival's name is a string key: each language shows it in its own script, never the key itself.
+TEST_P(ComputerRivalName, IsShownInThePlayersLanguage) {
+    const RivalNameCase c = GetParam();
+    GameManager::Instance()->defalutLanguage = c.language;
+    GameDataBase::GetInstance()->LoadData();
+    LobbyMultiViewContainer* tab = OpenTab();
+    ASSERT_NE(tab, nullptr);
+    Common::mainUserInfo->level = 3;
+    Common::mainUserInfo->gold = 800;
+    MultiAIManager* ai = MultiAIManager::Instance();
+    ai->multiAIWaitingTime = 1;
+    ai->aiPlayerNames = {"UI_AIPlayerName_7"};
+    ASSERT_EQ(tab->StartStake(0), Refusal::None);
+    Frames(90);
+    ASSERT_TRUE(ai->isMultiAIStart);
+    EXPECT_EQ(BattleInfo::Instance()->rivalPlayerID, c.name);
+    const std::string label = Text(std::string(kRoom) + "/Player2_NameLabel");
+    EXPECT_EQ(label.rfind(c.name, 0), 0u) << label;
+    EXPECT_EQ(label.find("UI_"), std::string::npos) << label;
+    GameManager::Instance()->defalutLanguage = LanguageType::English;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ComputerRivalName,
+                         ::testing::Values(RivalNameCase{LanguageType::English, "Emma"},
+                                           RivalNameCase{LanguageType::German, "Emma"},
+                                           RivalNameCase{LanguageType::Russian, "Эмма"},
+                                           RivalNameCase{LanguageType::Japanese, "エマ"},
+                                           RivalNameCase{LanguageType::Chinese_Traditional, "艾瑪"},
+                                           RivalNameCase{LanguageType::Hindi, "एम्मा"}));
+
+TEST_F(DuelTab, ARivalNameThatIsNoKeyShowsAsItStands) {
+    LobbyMultiViewContainer* tab = OpenTab();
+    ASSERT_NE(tab, nullptr);
+    Common::mainUserInfo->level = 3;
+    Common::mainUserInfo->gold = 800;
+    MultiAIManager* ai = MultiAIManager::Instance();
+    ai->multiAIWaitingTime = 1;
+    ai->aiPlayerNames = {"Marlowe"};
+    ASSERT_EQ(tab->StartStake(0), Refusal::None);
+    Frames(90);
+    ASSERT_TRUE(ai->isMultiAIStart);
+    EXPECT_EQ(BattleInfo::Instance()->rivalPlayerID, "Marlowe");
 }
 
 TEST_F(DuelTab, LeavingTheWaitingRoomStopsTheSearchAndClearsTheStake) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/EnumNames.h"
 #include "core/Format.h"
 #include "lobby/LoadingTopPanel.h"
 #include "lobby/LobbyFixture.h"
@@ -454,6 +455,37 @@ TEST_F(LobbyScene, ASecondTapWhileTheMapLoadsStartsNoSecondLoad) {
     EXPECT_EQ(Common::nowStageData, first);
     EXPECT_EQ(MoveOpenMenuManager::Instance()->moveMainLobbyMenu, Menu::Size)
         << "the mini game was started too";
+}
+
+// The stage word on the information popup and on a locked time race is the player's language, as on the
+// match's own stage banner.
+TEST_F(LobbyScene, StageNumbersOnThePopupAndTheRaceLocksReadInThePlayersLanguage) {
+    struct Case {
+        LanguageType language;
+        const char* third;  // stage 3
+        const char* prefix;
+    };
+    for (const Case& c : {Case{LanguageType::Russian, "УРОВЕНЬ 3", "УРОВЕНЬ "},
+                          Case{LanguageType::Chinese_Simplified, "第3关", "第"},
+                          Case{LanguageType::German, "LEVEL 3", "LEVEL "}}) {
+        SCOPED_TRACE(EnumName(c.language));
+        GameManager::Instance()->defalutLanguage = c.language;
+        GameDataBase::GetInstance()->LoadData();
+        Common::mainUserInfo->currentStageIndex = 5;
+        MainLobbyController* lobby = OpenLobby();
+        ASSERT_NE(lobby, nullptr);
+        lobby->lobbyViewContainer->stagePoints[2]->button->NotifyClick();
+        EXPECT_EQ(LabelOf(Find("UI Root/Center/StageView/StageInfoPopup/StageTitle")), c.third);
+        lobby->lobbyViewContainer->OnCloseStagePopup();
+        lobby->SelectedMainLobbyButton(Find("UI Root/BottomAnchor/TimeRace"));
+        auto* race = Find("UI Root/Center/TimeRaceView/List/Grid/TimeRace_1")
+                         ->GetComponent<SingleModeButtonController>();
+        const int limit = GameDataBase::GetInstance()->singleModeDatase.at(1)->limitStage;
+        EXPECT_EQ(LabelOf(race->limitStageLabel->node()).rfind(c.prefix, 0), 0u)
+            << LabelOf(race->limitStageLabel->node());
+        EXPECT_NE(LabelOf(race->limitStageLabel->node()).find(std::to_string(limit)), std::string::npos);
+    }
+    GameManager::Instance()->defalutLanguage = LanguageType::English;
 }
 
 TEST_F(LobbyScene, TimeRaceAndMiniGameBuildTheirStagesAndTheMiniGameRunsToItsLastBullet) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/BattleInfo.h"
 #include "core/Common.h"
 #include "core/GameManager.h"
@@ -12,6 +14,7 @@
 #include "match/AimBot.h"
 #include "match/InGameManager.h"
 #include "match/MatchComponents.h"
+#include "match/MultiResultController.h"
 #include "match/MultiTurnBaseTopInfoContaier.h"
 #include "match/PlayerInfoContainer.h"
 #include "match/TurnBasedRules.h"
@@ -20,6 +23,7 @@
 #include "shooting/BulletController.h"
 #include "shooting/PlayerManager.h"
 #include "support/EngineTest.h"
+#include "ui/Label.h"
 #include "ui/Sprite.h"
 
 namespace rr::test {
@@ -212,6 +216,32 @@ TEST_F(RealDuel, AShootOffArrivalCountsItsDistanceToTheHeadZoneCentreOrAMiss) {
     bool isMyWin = false;
     EXPECT_TRUE(BattleInfo::ShootOffDecides(battle.mainPlayerDMDist, battle.rivalPlayerDMDist, isMyWin));
     EXPECT_TRUE(isMyWin);
+}
+
+// A shoot-off distance and a miss read in the player's language on the result screen and the rival panel.
+TEST_F(RealDuel, ShootOffDistancesAndMissesReadInThePlayersLanguage) {
+    struct Case {
+        LanguageType language;
+        const char* distance;  // 3.7 from the centre
+        const char* miss;
+    };
+    for (const Case& c :
+         {Case{LanguageType::English, "3.7CM", "MISS"}, Case{LanguageType::Russian, "3.7СМ", "МИМО"},
+          Case{LanguageType::Japanese, "3.7センチ", "ミス"}}) {
+        GameManager::Instance()->defalutLanguage = c.language;
+        GameDataBase::GetInstance()->LoadData();
+        EXPECT_EQ(MultiResultController::ShootOffText(3.7f), c.distance);
+        EXPECT_EQ(MultiResultController::ShootOffText(BattleInfo::kMissDistance), c.miss);
+        engine::Node* panel = engine.CreateNode("Panel");
+        auto* info = panel->AddComponent<PlayerInfoContainer>();
+        info->shootOffLabel = panel->AddComponent<ui::Label>();
+        info->SetShootOffValue(3.7f);
+        EXPECT_EQ(info->shootOffLabel->GetText(), c.distance);
+        info->SetShootOffValue(std::numeric_limits<float>::max());
+        EXPECT_EQ(info->shootOffLabel->GetText(), c.miss);
+        engine.Destroy(panel);
+    }
+    GameManager::Instance()->defalutLanguage = LanguageType::English;
 }
 
 TEST_F(RealDuel, PausingAgainstTheComputerOpensTheExitDialogAndForfeitsNothing) {

@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "MatchFixture.h"
 
@@ -80,6 +82,64 @@ TEST_F(MatchTest, HelpItemsDoNothingBeforeAimingOpens) {
     EXPECT_EQ(user->noWindItemCount, 2);
     EXPECT_EQ(user->zoomItemCount, 2);
 }
+
+struct ItemAfterEndCase {
+    const char* name;
+    bool zoom;  // the zoom item, else the no-wind item
+    int countAtStart;
+};
+
+class HelpItemAfterEnd : public MatchTest, public ::testing::WithParamInterface<ItemAfterEndCase> {
+  protected:
+    int& Count() { return GetParam().zoom ? user->zoomItemCount : user->noWindItemCount; }
+    void Use() {
+        if (GetParam().zoom)
+            match->OnUseZoomItem();
+        else
+            match->OnUseNoWindItem();
+    }
+};
+
+// Once the last bullet has decided the stage, an item would be spent (or a shop offered) for no shot.
+TEST_P(HelpItemAfterEnd, IsRefusedWithoutSpendingOrOfferingToBuy) {
+    const ItemAfterEndCase& c = GetParam();
+    stage->windMin = stage->windMax = 1.0f;
+    Count() = c.countAtStart;
+    BuildScene();
+    AimBot bot(platform);
+    bot.targetPiece = "10";
+    ASSERT_TRUE(platform.RunUntil(
+        [&] {
+            bot.Frame();
+            return match->gameFlowState == InGameFlowState::End;
+        },
+        60 * 60))
+        << "the stage never ended";
+    ASSERT_TRUE(match->isGameStart) << "the fixture must reach End with aiming once opened";
+    const int dialogsBefore = OpenDialogs();
+    const glm::vec3 windBefore = match->windVector;
+
+    Use();
+    platform.Frames(3);
+
+    EXPECT_EQ(Count(), c.countAtStart) << c.name;
+    EXPECT_EQ(OpenDialogs(), dialogsBefore) << c.name << ": no shop offer after the end";
+    EXPECT_EQ(match->windVector, windBefore) << c.name;
+    EXPECT_FALSE(match->isUsedZoomItemInTurn) << c.name;
+    EXPECT_EQ(match->gameFlowState, InGameFlowState::End) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, HelpItemAfterEnd,
+                         ::testing::Values(ItemAfterEndCase{"no wind, some left", false, 2},
+                                           ItemAfterEndCase{"no wind, none left", false, 0},
+                                           ItemAfterEndCase{"zoom, some left", true, 2},
+                                           ItemAfterEndCase{"zoom, none left", true, 0}),
+                         [](const ::testing::TestParamInfo<ItemAfterEndCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 TEST_F(MatchTest, NoWindItemCancelsTheWindOfOneShotOnly) {
     stage->windMin = 1.0f;

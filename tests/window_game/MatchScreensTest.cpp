@@ -282,5 +282,29 @@ TEST_F(MatchScreens, EveryLabelFitsInEveryLanguageAndOneHintAtATime) {
     }
 }
 
+// Every language: the pause menu opened while aiming through the scope, the scope's own texts and the
+// dialog over them all fit their boxes.
+TEST_F(MatchScreens, ThePauseMenuOverTheScopeFitsInEveryLanguage) {
+    Open(540, 960);
+    for (int l = 0; l < static_cast<int>(LanguageType::Size); ++l) {
+        const auto language = static_cast<LanguageType>(l);
+        const std::string name(EnumName(language));
+        SCOPED_TRACE(name);
+        Play(59, language);
+        ASSERT_TRUE(AimThroughTheScope());
+        for (int i = 0; i < 30; ++i)
+            bot.Frame();
+        Draw("scope-" + name);
+        ExpectDrawnTextInsideItsBox(name + " scope");
+        Match()->OnExitButton();
+        for (int i = 0; i < 30; ++i)
+            platform.Frame();  // the dialog has opened; the match itself stands still
+        Draw("pause-" + name);
+        ExpectDrawnTextInsideItsBox(name + " pause menu");
+        Match()->OnExitButtonCancel();
+        platform.Frame();
+    }
+}
+
 }  // namespace
 }  // namespace rr::test

@@ -103,6 +103,9 @@ ENTRIES = [
       "SHOOT-OFF!", "슛오프!", "シュートオフ！", "加赛！", "加賽！", "DESEMPATE!", "¡DESEMPATE!", "ADU PENALTI!",
       "BARRAGE !", "STECHEN!", "SPAREGGIO!", "ПЕРЕСТРЕЛКА!", "ยิงตัดสิน!", "ATIŞ UZATMASI!", "LOẠT BẮN PHÂN ĐỊNH!",
       "टाई-ब्रेकर!"),
+    L("SHOOTOFF", "match: turn banner \"TurnLabel\" during a shoot-off (TurnBasedRules.ShowTurnBanner)",
+      "SHOOT-OFF", "슛오프", "シュートオフ", "加赛", "加賽", "DESEMPATE", "DESEMPATE", "ADU PENALTI", "BARRAGE",
+      "STECHEN", "SPAREGGIO", "ПЕРЕСТРЕЛКА", "ยิงตัดสิน", "ATIŞ UZATMASI", "LOẠT BẮN PHÂN ĐỊNH", "टाई-ब्रेकर"),
     L("UI_InGame_ShootOffDesc", "match: ShootOffNoticePopup text",
       "The shot closest to the centre wins.", "중앙에 가장 가까운 사격이 승리합니다.", "中心に最も近い一発が勝ちます。",
       "最接近靶心的一枪获胜。", "最接近靶心的一槍獲勝。", "Vence o tiro mais perto do centro.",
@@ -125,8 +128,9 @@ ENTRIES = [
     L("UI_InGame_Combo", "match: caption under the combo count (ComboGroups)",
       "COMBO", "콤보", "コンボ", "连击", "連擊", "COMBO", "COMBO", "KOMBO", "COMBO", "KOMBO", "COMBO", "КОМБО",
       "คอมโบ", "KOMBO", "COMBO", "कॉम्बो"),
-    L("UI_InGame_Stage", "match: stage start banner (StartGroup/StageNumberLabel) and the interim lobby's "
-      "stage line; {0} = the stage number as the player counts (index + 1)",
+    L("UI_InGame_Stage", "match: stage start banner (StartGroup/StageNumberLabel), the interim lobby's "
+      "stage line, the stage information popup's title (StageTitle) and a time race's lock (limitStageLabel); "
+      "{0} = the stage number as the player counts (index + 1)",
       "STAGE {0}", "스테이지 {0}", "ステージ {0}", "第{0}关", "第{0}關", "FASE {0}", "NIVEL {0}", "TAHAP {0}",
       "NIVEAU {0}", "LEVEL {0}", "LIVELLO {0}", "УРОВЕНЬ {0}", "ด่าน {0}", "BÖLÜM {0}", "MÀN {0}", "स्टेज {0}",
       meaning="A numbered stage; the word and the number in one text, spaced as the language writes them"),
@@ -228,6 +232,12 @@ ENTRIES = [
     L("UI_Multi_Fee", "multiplayer tab: caption of \"OverseasGroup/RentalFeeLabel\"",
       "FEE", "수수료", "手数料", "手续费", "手續費", "TAXA", "COMISIÓN", "BIAYA", "FRAIS", "GEBÜHR", "COMMISSIONE",
       "КОМИССИЯ", "ค่าธรรมเนียม", "KOMİSYON", "PHÍ", "शुल्क"),
+    L("UI_Multi_FeeOfPrize", "multiplayer tab: each stake's \"OverseasGroup/RentalFeeLabel\"; {0} = the fee as a "
+      "share of the prize (\"#0%\")",
+      "{0} OF PRIZE", "상금의 {0}", "賞金の{0}", "奖金的{0}", "獎金的{0}", "{0} DO PRÊMIO", "{0} DEL PREMIO",
+      "{0} DARI HADIAH", "{0} DU GAIN", "{0} DES PREISES", "{0} DEL PREMIO", "{0} ОТ ПРИЗА", "{0} ของเงินรางวัล",
+      "ÖDÜLÜN {0}", "{0} GIẢI THƯỞNG", "इनाम का {0}",
+      meaning="The fee taken from a stake's prize, as a share of it"),
     L("UI_Multi_Searching", "multiplayer waiting room: rival side while searching (player2_waitObjects)",
       "Searching for a rival...", "상대를 찾는 중...", "対戦相手を探しています…", "正在寻找对手…", "正在尋找對手…",
       "Procurando um rival...", "Buscando un rival...", "Mencari lawan...", "Recherche d'un adversaire...",
