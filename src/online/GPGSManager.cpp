@@ -6,7 +6,6 @@
 #include "online/Adapter.h"
 #include "online/SocialManager.h"
 #include "platform/services/AccountService.h"
-#include "platform/services/RoomService.h"
 #include "text/StringDatabase.h"
 
 namespace rr {
@@ -101,8 +100,6 @@ void GPGSManager::showLeaderboards() {
 
 void GPGSManager::Update() {
     platform::AccountService::Get().Poll();
-    // The room layer's events (matches, messages, departures) arrive here, on the main thread, once a frame.
-    platform::RoomService::Get().Service();
 }
 
 void GPGSManager::Reflect(engine::TypeBuilder<GPGSManager>& t) {
