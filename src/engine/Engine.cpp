@@ -296,6 +296,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = live;
         n->worldDirty_ = true;
+        n->rotationDirty_ = true;
         ++n->poseVersion_;
         for (auto& c : n->children_)
             mark(c.get());

@@ -143,6 +143,9 @@ class Node {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
+    // The world rotation, kept like the matrix: reading it walks the parents only after a pose changed.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool rotationDirty_ = true;
     std::uint32_t poseVersion_ = 0;
 };
 
