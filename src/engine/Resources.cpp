@@ -223,19 +223,21 @@ std::shared_ptr<const Json> Resources::LoadDocument(const std::filesystem::path&
                                                     std::string_view label) {
     struct stat info {};
     const bool known = ::stat(file.c_str(), &info) == 0;
+    const unsigned long long inode = known ? static_cast<unsigned long long>(info.st_ino) : 0;
     const long long size = known ? static_cast<long long>(info.st_size) : -1;
     const long long seconds = known ? static_cast<long long>(info.st_ctim.tv_sec) : 0;
     const long long nanoseconds = known ? static_cast<long long>(info.st_ctim.tv_nsec) : 0;
     if (auto it = documents_.find(file); it != documents_.end()) {
         const ParsedDocument& kept = it->second;
-        if (known && kept.size == size && kept.seconds == seconds && kept.nanoseconds == nanoseconds)
+        if (known && kept.inode == inode && kept.size == size && kept.seconds == seconds &&
+            kept.nanoseconds == nanoseconds)
             return kept.document;
         documents_.erase(it);
     }
     auto parsed = SceneFormat::ParseFile(file, label);
     if (!parsed) return nullptr;
     auto document = std::make_shared<const Json>(std::move(*parsed));
-    if (known) documents_[file] = {size, seconds, nanoseconds, document};
+    if (known) documents_[file] = {inode, size, seconds, nanoseconds, document};
     return document;
 }
 
