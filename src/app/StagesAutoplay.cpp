@@ -196,6 +196,9 @@ int PlayStagesIn(engine::Engine& engine, platform::HeadlessPlatform& platform, c
         medals += medal == MedalType::Size ? std::string("-") : EnumName(medal);
     }
     std::printf("medals:%s\n", medals.c_str());
+    // The frames played, as simulated seconds, so a run's speed can be told against its wall time.
+    std::printf("played: %lld frames, %.1f s of game time\n",
+                static_cast<long long>(engine.time().frameCount), engine.time().unscaledTime);
     return 0;
 }
 

@@ -296,6 +296,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = live;
         n->worldDirty_ = true;
+        n->rotationDirty_ = true;
         ++n->poseVersion_;
         for (auto& c : n->children_)
             mark(c.get());
@@ -416,11 +417,11 @@ bool Engine::LoadScene(std::string_view name) {
         Log::Error("LoadScene: no scene named " + std::string(name));
         return false;
     }
-    auto document = SceneFormat::ParseFile(*path, label + ".json");
+    std::shared_ptr<const Json> document = resources().LoadDocument(*path, label + ".json");
     if (!document) return false;
     if (inFrame_) {
         pendingScene_ = std::string(name);
-        pendingSceneDocument_ = std::make_shared<const Json>(std::move(*document));
+        pendingSceneDocument_ = std::move(document);
         return true;
     }
     return ActivateScene(*document, name, nullptr);
@@ -431,15 +432,15 @@ AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
     op->scene_ = std::string(name);
     std::string label = "Scenes/" + std::string(name);
     auto path = resources().Locate(label, {".json"});
-    std::optional<Json> document;
-    if (path) document = SceneFormat::ParseFile(*path, label + ".json");
+    std::shared_ptr<const Json> document;
+    if (path) document = resources().LoadDocument(*path, label + ".json");
     if (!document) {
         Log::Error("LoadSceneAsync: cannot load scene " + std::string(name));
         op->failed_ = true;
         op->done_ = true;
         op->progress_ = 0.0f;
     } else {
-        op->document_ = std::make_shared<const Json>(std::move(*document));
+        op->document_ = std::move(document);
     }
     loads_.push_back(std::move(op));
     return loads_.back().get();

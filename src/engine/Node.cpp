@@ -124,6 +124,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     std::function<void(Node*)> mark = [&](Node* n) {
         n->inScene_ = inScene_;
         n->worldDirty_ = true;
+        n->rotationDirty_ = true;
         ++n->poseVersion_;
         for (auto& c : n->children_)
             mark(c.get());
@@ -200,8 +201,9 @@ void Node::RefreshActiveInHierarchy(bool notify) {
 }
 
 void Node::MarkDirty() {
-    if (worldDirty_) return;
+    if (worldDirty_ && rotationDirty_) return;
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++poseVersion_;
     for (auto& c : children_)
         c->MarkDirty();
@@ -248,7 +250,12 @@ glm::vec3 Node::position() const {
 }
 
 glm::quat Node::rotation() const {
-    return parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ =
+            parent_ != nullptr ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Node::eulerAngles() const {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -141,6 +143,9 @@ class Node {
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
+    // The world rotation, kept like the matrix: reading it walks the parents only after a pose changed.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool rotationDirty_ = true;
     std::uint32_t poseVersion_ = 0;
 };
 
@@ -155,6 +160,40 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3
 
 namespace rr::engine {
 
+namespace detail {
+// dynamic_cast from a component to T, remembered per dynamic type: libstdc++ compares type names with strcmp
+// at every step of a failed cast, and component look-ups run on many per-frame paths. Within one complete
+// object the offset of the T part is fixed by its dynamic type, so the answer can be reused.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return component;
+    } else {
+        if (component == nullptr) return nullptr;
+        struct Known {
+            const std::type_info* type;
+            std::ptrdiff_t offset;
+            bool matches;
+        };
+        constexpr int kKnownTypes = 32;
+        static thread_local Known known[kKnownTypes];
+        static thread_local int knownCount = 0;
+        const std::type_info* type = &typeid(*component);
+        char* base = reinterpret_cast<char*>(component);
+        for (int i = 0; i < knownCount; ++i) {
+            if (known[i].type != type) continue;
+            return known[i].matches ? reinterpret_cast<T*>(base + known[i].offset) : nullptr;
+        }
+        T* typed = dynamic_cast<T*>(component);
+        if (knownCount < kKnownTypes) {
+            known[knownCount++] = {type, typed != nullptr ? reinterpret_cast<char*>(typed) - base : 0,
+                                   typed != nullptr};
+        }
+        return typed;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* Node::AddComponent() {
     return static_cast<T*>(AddComponent(std::make_unique<T>()));
@@ -163,7 +202,7 @@ T* Node::AddComponent() {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = detail::ComponentCast<T>(component.get())) return typed;
     }
     return nullptr;
 }
@@ -172,7 +211,7 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> result;
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) result.push_back(typed);
+        if (auto* typed = detail::ComponentCast<T>(component.get())) result.push_back(typed);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -141,7 +143,7 @@ const Node* Resources::LoadPrefab(std::string_view path) {
     }
     loadingPrefabs_.emplace_back(path);
     std::unique_ptr<Node> prefab;
-    if (auto document = SceneFormat::ParseFile(*file, std::string(path) + ".json"))
+    if (auto document = LoadDocument(*file, std::string(path) + ".json"))
         prefab = SceneFormat::ReadPrefab(*document, std::string(path) + ".json");
     loadingPrefabs_.pop_back();
     if (!prefab) return nullptr;
@@ -217,7 +219,30 @@ bool Resources::IsLoaded(std::string_view path) const {
            textures_.find(path) != textures_.end() || clips_.find(path) != clips_.end();
 }
 
+std::shared_ptr<const Json> Resources::LoadDocument(const std::filesystem::path& file,
+                                                    std::string_view label) {
+    struct stat info {};
+    const bool known = ::stat(file.c_str(), &info) == 0;
+    const unsigned long long inode = known ? static_cast<unsigned long long>(info.st_ino) : 0;
+    const long long size = known ? static_cast<long long>(info.st_size) : -1;
+    const long long seconds = known ? static_cast<long long>(info.st_ctim.tv_sec) : 0;
+    const long long nanoseconds = known ? static_cast<long long>(info.st_ctim.tv_nsec) : 0;
+    if (auto it = documents_.find(file); it != documents_.end()) {
+        const ParsedDocument& kept = it->second;
+        if (known && kept.inode == inode && kept.size == size && kept.seconds == seconds &&
+            kept.nanoseconds == nanoseconds)
+            return kept.document;
+        documents_.erase(it);
+    }
+    auto parsed = SceneFormat::ParseFile(file, label);
+    if (!parsed) return nullptr;
+    auto document = std::make_shared<const Json>(std::move(*parsed));
+    if (known) documents_[file] = {inode, size, seconds, nanoseconds, document};
+    return document;
+}
+
 void Resources::UnloadAll() {
+    documents_.clear();
     prefabs_.clear();
     texts_.clear();
     textures_.clear();

@@ -49,6 +49,10 @@ class Resources {
     void UnloadAll();
     // Whether a resource for the path is held now (loaded and not unloaded since).
     bool IsLoaded(std::string_view path) const;
+    // A scene or prefab file parsed once and kept while the file stays as it was (same inode, size and
+    // change time): stages load the same map scene and prefabs again and again. Null, with the error logged,
+    // when the file cannot be read or parsed.
+    std::shared_ptr<const Json> LoadDocument(const std::filesystem::path& file, std::string_view label);
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -59,6 +63,12 @@ class Resources {
     std::map<std::string, std::string, std::less<>> texts_;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    struct ParsedDocument {
+        unsigned long long inode = 0;
+        long long size = -1, seconds = 0, nanoseconds = 0;
+        std::shared_ptr<const Json> document;
+    };
+    std::map<std::filesystem::path, ParsedDocument> documents_;
 };
 
 // Scene and prefab files: JSON node trees (see SceneFormat.md in assets/).

@@ -197,7 +197,12 @@ void MatchDisplay::UpdateStageTime() {
             label->color = kWhite;
             label->SetOutlineColor(glm::vec4(0.0f, 0.0f, 0.0f, 20.0f / 255.0f));
         }
-        label->SetText(FormatNumber(std::max(0.0f, stage->remainTime), "00.00"));
+        const float shown = std::max(0.0f, stage->remainTime);
+        if (shown != shownRemainTime_ || shownRemainText_.empty()) {
+            shownRemainTime_ = shown;
+            shownRemainText_ = FormatNumber(shown, "00.00");
+        }
+        label->SetText(shownRemainText_);
     }
     const StageData* data = Common::nowStageData.get();
     const bool timed = data != nullptr && data->limitTime > 0;

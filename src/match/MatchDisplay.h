@@ -42,6 +42,9 @@ class MatchDisplay {
     engine::Routine NoticeRoutine(engine::Ref<ui::Label> label);
 
     InGameManager& m_;
+    // The clock's text is formatted again only when its value changes (a bullet stage's clock stands still).
+    float shownRemainTime_ = -1.0f;
+    std::string shownRemainText_;
 };
 
 }  // namespace rr
