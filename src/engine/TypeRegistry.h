@@ -37,7 +37,8 @@ bool IsArray(const Json& j);
 std::size_t Size(const Json& j);                   // of an array
 const Json& At(const Json& j, std::size_t index);  // an array's element
 bool Boolean(const Json& j);
-std::int64_t Integer(const Json& j);  // narrowed by the caller as a cast from the stored integer would
+// An unsigned value comes back as the same bits, so a cast to the field's type gives what get<V>() would.
+std::int64_t Integer(const Json& j);
 float Float(const Json& j);
 double Double(const Json& j);
 const std::string& Text(const Json& j);
