@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/Audio.h"
 #include "engine/Paths.h"

@@ -1,5 +1,7 @@
 #include "engine/JsonGuard.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 
 namespace rr::engine {

@@ -1,8 +1,52 @@
 #include "engine/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 
 namespace rr::engine {
+
+namespace jsonread {
+bool IsNull(const Json& j) {
+    return j.is_null();
+}
+bool IsBoolean(const Json& j) {
+    return j.is_boolean();
+}
+bool IsInteger(const Json& j) {
+    return j.is_number_integer();
+}
+bool IsNumber(const Json& j) {
+    return j.is_number();
+}
+bool IsString(const Json& j) {
+    return j.is_string();
+}
+bool IsArray(const Json& j) {
+    return j.is_array();
+}
+std::size_t Size(const Json& j) {
+    return j.size();
+}
+const Json& At(const Json& j, std::size_t index) {
+    return j[index];
+}
+bool Boolean(const Json& j) {
+    return j.get<bool>();
+}
+std::int64_t Integer(const Json& j) {
+    return j.get<std::int64_t>();
+}
+float Float(const Json& j) {
+    return j.get<float>();
+}
+double Double(const Json& j) {
+    return j.get<double>();
+}
+const std::string& Text(const Json& j) {
+    return j.get_ref<const std::string&>();
+}
+}  // namespace jsonread
 
 Node* LoadContext::Resolve(std::string_view reference) const {
     if (singleRoot) {

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,25 @@
 namespace rr::engine {
 
 using Json = nlohmann::json;
+
+// The few questions the field codecs below ask of a JSON value, answered in TypeRegistry.cpp. Nearly every
+// source sees this header, so it needs only the JSON forward declarations, not the whole JSON library.
+namespace jsonread {
+bool IsNull(const Json& j);
+bool IsBoolean(const Json& j);
+bool IsInteger(const Json& j);
+bool IsNumber(const Json& j);
+bool IsString(const Json& j);
+bool IsArray(const Json& j);
+std::size_t Size(const Json& j);                   // of an array
+const Json& At(const Json& j, std::size_t index);  // an array's element
+bool Boolean(const Json& j);
+// An unsigned value comes back as the same bits, so a cast to the field's type gives what get<V>() would.
+std::int64_t Integer(const Json& j);
+float Float(const Json& j);
+double Double(const Json& j);
+const std::string& Text(const Json& j);
+}  // namespace jsonread
 
 // Reading a scene or prefab file: where we are (for error messages) and the node references to fix up once
 // every node of the file exists.
@@ -60,10 +81,10 @@ struct FieldCodecBase {
 template <>
 struct FieldCodec<bool> : FieldCodecBase<bool> {
     static bool Read(bool& out, const Json& j, LoadContext&, std::string& error) {
-        if (j.is_boolean())
-            out = j.get<bool>();
-        else if (j.is_number_integer())
-            out = j.get<int>() != 0;
+        if (jsonread::IsBoolean(j))
+            out = jsonread::Boolean(j);
+        else if (jsonread::IsInteger(j))
+            out = static_cast<int>(jsonread::Integer(j)) != 0;
         else
             return error = "expected a boolean", false;
         return true;
@@ -74,8 +95,8 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>>
     : FieldCodecBase<V> {
     static bool Read(V& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_number_integer()) return error = "expected an integer", false;
-        out = j.get<V>();
+        if (!jsonread::IsInteger(j)) return error = "expected an integer", false;
+        out = static_cast<V>(jsonread::Integer(j));
         return true;
     }
 };
@@ -83,8 +104,11 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : FieldCodecBase<V> {
     static bool Read(V& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_number()) return error = "expected a number", false;
-        out = j.get<V>();
+        if (!jsonread::IsNumber(j)) return error = "expected a number", false;
+        if constexpr (std::is_same_v<V, float>)
+            out = jsonread::Float(j);
+        else
+            out = static_cast<V>(jsonread::Double(j));
         return true;
     }
 };
@@ -92,19 +116,21 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : FieldCodec
 template <>
 struct FieldCodec<std::string> : FieldCodecBase<std::string> {
     static bool Read(std::string& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_string()) return error = "expected a text", false;
-        out = j.get<std::string>();
+        if (!jsonread::IsString(j)) return error = "expected a text", false;
+        out = jsonread::Text(j);
         return true;
     }
 };
 
 template <int N>
 bool ReadFloats(float* out, const Json& j, std::string& error) {
-    if (!j.is_array() || j.size() != N)
+    if (!jsonread::IsArray(j) || jsonread::Size(j) != N)
         return error = "expected an array of " + std::to_string(N) + " numbers", false;
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return error = "expected an array of " + std::to_string(N) + " numbers", false;
-        out[i] = j[i].get<float>();
+        const Json& element = jsonread::At(j, static_cast<std::size_t>(i));
+        if (!jsonread::IsNumber(element))
+            return error = "expected an array of " + std::to_string(N) + " numbers", false;
+        out[i] = jsonread::Float(element);
     }
     return true;
 }
@@ -126,17 +152,17 @@ struct FieldCodec<glm::quat> : FieldCodecBase<glm::quat> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
     static bool Read(E& out, const Json& j, LoadContext&, std::string& error) {
-        if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
+        if (jsonread::IsInteger(j)) {
+            out = static_cast<E>(static_cast<int>(jsonread::Integer(j)));
             return true;
         }
         if constexpr (EnumNames<E>::defined) {
-            if (j.is_string()) {
-                if (auto parsed = EnumNames<E>::Parse(j.get<std::string>())) {
+            if (jsonread::IsString(j)) {
+                if (auto parsed = EnumNames<E>::Parse(jsonread::Text(j))) {
                     out = *parsed;
                     return true;
                 }
-                return error = "unknown enumerator '" + QuoteText(j.get<std::string>()) + "'", false;
+                return error = "unknown enumerator '" + QuoteText(jsonread::Text(j)) + "'", false;
             }
         }
         return error = "expected an enumerator", false;
@@ -146,11 +172,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static bool Read(std::vector<V>& out, const Json& j, LoadContext& ctx, std::string& error) {
-        if (!j.is_array()) return error = "expected an array", false;
+        if (!jsonread::IsArray(j)) return error = "expected an array", false;
         out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<V>::Read(out[i], j[i], ctx, error)) {
+        out.resize(jsonread::Size(j));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (!FieldCodec<V>::Read(out[i], jsonread::At(j, i), ctx, error)) {
                 std::string where(1, '[');
                 where.append(std::to_string(i)).append("]: ").append(error);
                 error = std::move(where);
@@ -173,13 +199,13 @@ Node* ResolveNodeReference(const Json& j, LoadContext& ctx, std::string& error, 
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(Ref<T>& out, const Json& j, LoadContext& ctx, std::string& error) {
-        if (j.is_null()) {
+        if (jsonread::IsNull(j)) {
             out.reset();
             return true;
         }
-        if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
+        if (!jsonread::IsString(j) || jsonread::Text(j).empty() || jsonread::Text(j)[0] != '@')
             return error = "expected a reference \"@path\" or null", false;
-        std::string text = j.get<std::string>();
+        std::string text = jsonread::Text(j);
         Ref<T>* target = &out;
         ctx.fixups.push_back([target, text, &ctx](std::string& err) {
             Node* node = ctx.Resolve(std::string_view(text).substr(1));

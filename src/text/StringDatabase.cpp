@@ -1,5 +1,7 @@
 #include "text/StringDatabase.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/Common.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"

@@ -1,5 +1,7 @@
 #include "text/StringTable.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/JsonGuard.h"
 #include "engine/Log.h"
 

@@ -1,6 +1,7 @@
 // Files that would crash a naive reader (self-including prefabs, deep nesting, huge pictures, huge values
 // in error reports) are refused with a clear message, and the game keeps what it had.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
