@@ -92,6 +92,7 @@ TextRenderer::~TextRenderer() {
 void TextRenderer::SetCjkLanguage(std::string language) {
     if (language == cjkLanguage_) return;
     cjkLanguage_ = std::move(language);
+    tallest_.clear();
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (std::get<0>(it->first) == static_cast<int>(TextScript::Cjk)) {
             TTF_CloseFont(it->second.font);
@@ -237,10 +238,13 @@ int TextRenderer::LineHeight(int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+// Kept per size: fitting a label asks for it at every size it tries, and each would move all four faces.
 int TextRenderer::TallestLineHeight(int pixelSize) {
+    if (auto it = tallest_.find(pixelSize); it != tallest_.end()) return it->second;
     int tallest = LineHeight(pixelSize);
     for (TextScript script : {TextScript::Latin, TextScript::Thai, TextScript::Devanagari, TextScript::Cjk})
         if (TTF_Font* font = Font(script, pixelSize, 0)) tallest = std::max(tallest, TTF_FontHeight(font));
+    tallest_[pixelSize] = tallest;
     return tallest;
 }
 

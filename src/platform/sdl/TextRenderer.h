@@ -62,6 +62,7 @@ class TextRenderer {
     };
     std::map<std::tuple<int, int>, OpenFont> fonts_;  // (script, outline) → face
     std::map<int, FontFile> files_;
+    std::map<int, int> tallest_;  // pixel size → TallestLineHeight
     bool ok_ = false;
     std::string error_;
 };
