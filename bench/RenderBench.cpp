@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,10 +140,20 @@ class FrameClock {
     std::vector<double> times_;
 };
 
+// This process's resident memory now, in MiB (the renderer's pictures, Mesa's drawing states, fonts); it
+// includes whatever benchmarks run before in the same process left behind, so read it on a filtered run.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
 void Report(benchmark::State& state, const WindowedStage& stage, FrameClock& clock) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = stage.renderer().stats().meshes;
+    state.counters["resident_MiB"] = ResidentMiB();
     clock.Report(state);
     state.SetLabel(stage.Label());
 }

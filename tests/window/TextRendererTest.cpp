@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,52 @@ TEST(TextRenderer, RendersLinesOfInkInEveryScript) {
         EXPECT_GT(two->h, one->h * 3 / 2) << "a line break stacks a second line";
         SDL_FreeSurface(one);
         SDL_FreeSurface(two);
+    }
+}
+
+// Faces are shared between sizes: a text drawn after other sizes (and outlines) were asked for must come
+// out exactly as from a renderer that never drew anything else.
+TEST(TextRenderer, DrawsTheSameTextAfterOtherSizesAsFresh) {
+    struct Case {
+        const char* sample;
+        int size;
+        int outline;
+    };
+    const Case cases[] = {{"Stage Clear 12:34", 24, 0},
+                          {"스테이지 클리어", 40, 0},
+                          {"ด่านผ่าน?", 18, 2},
+                          {"चरण पूरा", 30, 1},
+                          {"LV. 10 레벨", 56, 3}};
+    auto same = [](SDL_Surface* a, SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            if (std::memcmp(static_cast<const unsigned char*>(a->pixels) + y * a->pitch,
+                            static_cast<const unsigned char*>(b->pixels) + y * b->pitch,
+                            static_cast<std::size_t>(a->w) * 4) != 0)
+                return false;
+        return true;
+    };
+    TextRenderer busy("ko");
+    ASSERT_TRUE(busy.ok());
+    for (const Case& c : cases) {
+        TextRenderer fresh("ko");
+        SDL_Surface* expected = fresh.Render(c.sample, c.size, c.outline);
+        const int expectedWidth = fresh.LineWidth(c.sample, c.size);
+        const int expectedHeight = fresh.TallestLineHeight(c.size);
+        // Other sizes of every script and outline first, so the shared face has moved away from this size.
+        for (int other : {c.size / 2, c.size * 2, 33}) {
+            SDL_FreeSurface(busy.Render("Aa 가 ก क", other, c.outline));
+            SDL_FreeSurface(busy.Render("Aa 가 ก क", other + 1, 0));
+            (void)busy.TallestLineHeight(other);
+        }
+        SDL_Surface* drawn = busy.Render(c.sample, c.size, c.outline);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(same(expected, drawn)) << c.sample << " at " << c.size;
+        EXPECT_EQ(busy.LineWidth(c.sample, c.size), expectedWidth) << c.sample;
+        EXPECT_EQ(busy.TallestLineHeight(c.size), expectedHeight) << c.sample;
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(drawn);
     }
 }
 

@@ -15,11 +15,16 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at) {
     unsigned char c = byte(at);
     std::uint32_t cp = 0;
     int extra = 0;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 0x6) cp = c & 0x1f, extra = 1;
-    else if ((c >> 4) == 0xe) cp = c & 0x0f, extra = 2;
-    else if ((c >> 3) == 0x1e) cp = c & 0x07, extra = 3;
-    else cp = 0xfffd;
+    if (c < 0x80)
+        cp = c;
+    else if ((c >> 5) == 0x6)
+        cp = c & 0x1f, extra = 1;
+    else if ((c >> 4) == 0xe)
+        cp = c & 0x0f, extra = 2;
+    else if ((c >> 3) == 0x1e)
+        cp = c & 0x07, extra = 3;
+    else
+        cp = 0xfffd;
     ++at;
     for (int i = 0; i < extra && at < text.size(); ++i, ++at) {
         if ((byte(at) >> 6) != 0x2) return 0xfffd;
@@ -29,7 +34,9 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& at) {
 }
 
 // Neutral characters (spaces, digits, punctuation) belong to the run they stand in.
-bool IsNeutral(std::uint32_t cp) { return cp < 0x80 && !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z'); }
+bool IsNeutral(std::uint32_t cp) {
+    return cp < 0x80 && !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
+}
 
 TextScript ScriptOf(std::uint32_t cp) {
     if (cp >= 0x0E00 && cp <= 0x0E7F) return TextScript::Thai;
@@ -43,10 +50,14 @@ TextScript ScriptOf(std::uint32_t cp) {
 
 const char* HarfBuzzScript(TextScript script) {
     switch (script) {
-        case TextScript::Thai: return "Thai";
-        case TextScript::Devanagari: return "Deva";
-        case TextScript::Cjk: return "Hani";
-        default: return "Latn";
+        case TextScript::Thai:
+            return "Thai";
+        case TextScript::Devanagari:
+            return "Deva";
+        case TextScript::Cjk:
+            return "Hani";
+        default:
+            return "Latn";
     }
 }
 
@@ -73,16 +84,18 @@ TextRenderer::TextRenderer(std::string cjkLanguage) : cjkLanguage_(std::move(cjk
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_)
+        TTF_CloseFont(open.font);
     fonts_.clear();
 }
 
 void TextRenderer::SetCjkLanguage(std::string language) {
     if (language == cjkLanguage_) return;
     cjkLanguage_ = std::move(language);
+    tallest_.clear();
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (std::get<0>(it->first) == static_cast<int>(TextScript::Cjk)) {
-            TTF_CloseFont(it->second);
+            TTF_CloseFont(it->second.font);
             it = fonts_.erase(it);
         } else {
             ++it;
@@ -95,16 +108,23 @@ TextRenderer::FontFile TextRenderer::FindFont(TextScript script) const {
     std::string family = "Noto Sans";
     std::string lang = "en";
     switch (script) {
-        case TextScript::Thai: family = "Noto Sans Thai"; lang = "th"; break;
-        case TextScript::Devanagari: family = "Noto Sans Devanagari"; lang = "hi"; break;
+        case TextScript::Thai:
+            family = "Noto Sans Thai";
+            lang = "th";
+            break;
+        case TextScript::Devanagari:
+            family = "Noto Sans Devanagari";
+            lang = "hi";
+            break;
         case TextScript::Cjk:
-            family = cjkLanguage_ == "ko" ? "Noto Sans CJK KR"
+            family = cjkLanguage_ == "ko"        ? "Noto Sans CJK KR"
                      : cjkLanguage_ == "zh-Hans" ? "Noto Sans CJK SC"
                      : cjkLanguage_ == "zh-Hant" ? "Noto Sans CJK TC"
                                                  : "Noto Sans CJK JP";
             lang = cjkLanguage_;
             break;
-        default: break;
+        default:
+            break;
     }
     FontFile found;
     FcPattern* pattern = FcPatternCreate();
@@ -118,7 +138,8 @@ TextRenderer::FontFile TextRenderer::FindFont(TextScript script) const {
     if (match != nullptr) {
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found.path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            found.path = reinterpret_cast<const char*>(file);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
         FcPatternDestroy(match);
     }
@@ -126,9 +147,21 @@ TextRenderer::FontFile TextRenderer::FindFont(TextScript script) const {
     return found;
 }
 
+// One open face per script and outline, set to the size asked for: a face opened anew for every size kept
+// a copy of the font's tables each (hundreds of sizes once labels are fitted, about 90 MB).
 TTF_Font* TextRenderer::Font(TextScript script, int pixelSize, int outline) {
-    auto key = std::make_tuple(static_cast<int>(script), pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    auto key = std::make_tuple(static_cast<int>(script), outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        OpenFont& open = it->second;
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                engine::Log::Error(std::string("Cannot size font: ") + TTF_GetError());
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.font;
+    }
     const FontFile& file = files_[static_cast<int>(script)];
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
     if (font == nullptr) {
@@ -139,7 +172,7 @@ TTF_Font* TextRenderer::Font(TextScript script, int pixelSize, int outline) {
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_[key] = font;
+    fonts_[key] = OpenFont{font, pixelSize};
     return font;
 }
 
@@ -157,11 +190,14 @@ std::vector<TextRenderer::Run> TextRenderer::SplitRuns(std::string_view utf8) {
         TextScript script = IsNeutral(cp) ? TextScript::Latin : ScriptOf(cp);
         // Leading neutrals join the first real run.
         if (!runs.empty() && runs.size() == 1 && runs[0].script == TextScript::Latin &&
-            runs[0].text.find_first_not_of(" 0123456789.,:;!?-+%()[]/'\"#") == std::string::npos && script != TextScript::Latin) {
+            runs[0].text.find_first_not_of(" 0123456789.,:;!?-+%()[]/'\"#") == std::string::npos &&
+            script != TextScript::Latin) {
             runs[0].script = script;
         }
-        if (!runs.empty() && runs.back().script == script) runs.back().text.append(piece);
-        else runs.push_back({script, std::string(piece)});
+        if (!runs.empty() && runs.back().script == script)
+            runs.back().text.append(piece);
+        else
+            runs.push_back({script, std::string(piece)});
     }
     return runs;
 }
@@ -178,7 +214,8 @@ std::vector<TextRenderer::Run> TextRenderer::ResolveRuns(std::string_view utf8, 
             std::uint32_t cp = NextCodePoint(run.text, at);
             TextScript script = run.script;
             if (font != nullptr && TTF_GlyphIsProvided32(font, cp) == 0) {
-                for (TextScript other : {TextScript::Latin, TextScript::Cjk, TextScript::Thai, TextScript::Devanagari}) {
+                for (TextScript other :
+                     {TextScript::Latin, TextScript::Cjk, TextScript::Thai, TextScript::Devanagari}) {
                     TTF_Font* candidate = Font(other, pixelSize, outline);
                     if (candidate != nullptr && TTF_GlyphIsProvided32(candidate, cp) != 0) {
                         script = other;
@@ -187,8 +224,10 @@ std::vector<TextRenderer::Run> TextRenderer::ResolveRuns(std::string_view utf8, 
                 }
             }
             std::string_view piece = std::string_view(run.text).substr(start, at - start);
-            if (!resolved.empty() && resolved.back().script == script) resolved.back().text.append(piece);
-            else resolved.push_back({script, std::string(piece)});
+            if (!resolved.empty() && resolved.back().script == script)
+                resolved.back().text.append(piece);
+            else
+                resolved.push_back({script, std::string(piece)});
         }
     }
     return resolved;
@@ -199,10 +238,13 @@ int TextRenderer::LineHeight(int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+// Kept per size: fitting a label asks for it at every size it tries, and each would move all four faces.
 int TextRenderer::TallestLineHeight(int pixelSize) {
+    if (auto it = tallest_.find(pixelSize); it != tallest_.end()) return it->second;
     int tallest = LineHeight(pixelSize);
     for (TextScript script : {TextScript::Latin, TextScript::Thai, TextScript::Devanagari, TextScript::Cjk})
         if (TTF_Font* font = Font(script, pixelSize, 0)) tallest = std::max(tallest, TTF_FontHeight(font));
+    tallest_[pixelSize] = tallest;
     return tallest;
 }
 
@@ -233,7 +275,8 @@ SDL_Surface* TextRenderer::RenderLine(std::string_view line, int pixelSize, int 
         descent = std::max(descent, part->h - TTF_FontAscent(font));
     }
     int height = std::max(ascent + descent, LineHeight(pixelSize));
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
     int x = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -252,8 +295,9 @@ SDL_Surface* TextRenderer::Render(std::string_view utf8, int pixelSize, int outl
     std::size_t start = 0;
     while (true) {
         std::size_t end = utf8.find('\n', start);
-        lines.push_back(RenderLine(utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                                   pixelSize, outlinePixels));
+        lines.push_back(RenderLine(
+            utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+            pixelSize, outlinePixels));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -262,7 +306,8 @@ SDL_Surface* TextRenderer::Render(std::string_view utf8, int pixelSize, int outl
         width = std::max(width, line->w);
         height += line->h;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
     int y = 0;
     for (SDL_Surface* line : lines) {

@@ -18,7 +18,7 @@ enum class TextScript { Latin, Thai, Devanagari, Cjk };
 // Text in every script the game speaks: the text is cut into runs by script, each run shaped by HarfBuzz
 // (through SDL_ttf) in the Noto font that fontconfig finds for it, and the runs laid side by side.
 class TextRenderer {
-public:
+  public:
     // Which Chinese/Japanese/Korean face to prefer for ideographs: "ja", "ko", "zh-Hans" or "zh-Hant".
     explicit TextRenderer(std::string cjkLanguage = "ja");
     ~TextRenderer();
@@ -45,7 +45,7 @@ public:
     // Width in pixels of one line as Render draws it (no line breaks).
     int LineWidth(std::string_view line, int pixelSize);
 
-private:
+  private:
     struct FontFile {
         std::string path;
         int index = 0;
@@ -56,8 +56,13 @@ private:
     SDL_Surface* RenderLine(std::string_view line, int pixelSize, int outline);
 
     std::string cjkLanguage_;
-    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;  // (script, size, outline) → font
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;  // the size the face is set to now
+    };
+    std::map<std::tuple<int, int>, OpenFont> fonts_;  // (script, outline) → face
     std::map<int, FontFile> files_;
+    std::map<int, int> tallest_;  // pixel size → TallestLineHeight
     bool ok_ = false;
     std::string error_;
 };
