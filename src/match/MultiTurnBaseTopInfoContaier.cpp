@@ -57,7 +57,7 @@ void MultiTurnBaseTopInfoContaier::Initialize() {
         const MultiAIManager* ai = MultiAIManager::Instance();
         // Money is at stake: a rival the computer plays is said to be the computer.
         if (ai != nullptr && ai->isMultiAIStart)
-            rivalName += " " + StringDatabase::GetString("UI_Multi_ComputerRival");
+            rivalName.append(1, ' ').append(StringDatabase::GetString("UI_Multi_ComputerRival"));
     }
     auto& resources = engine::Engine::Current().resources();
     const engine::Texture* myIcon = resources.LoadTexture(battle != nullptr && !battle->playerImage.empty()

@@ -186,7 +186,8 @@ engine::Routine StageResults::StageClearResult() {
         m_.rewardVideoPrice = gold * Common::stageClearBonusCoinReward;
         SetActive(m_.stageClearBonusCoinRewardButton.get(), true);
         if (m_.stageClearBonusCoinReward)
-            m_.stageClearBonusCoinReward->SetText("x" + std::to_string(Common::stageClearBonusCoinReward));
+            m_.stageClearBonusCoinReward->SetText(
+                std::string(1, 'x').append(std::to_string(Common::stageClearBonusCoinReward)));
     }
     if (medalIndex < user->currentMedalTypes.size() &&
         (stored == MedalType::Size || StageRewardRules::RanksAbove(medal, stored)))

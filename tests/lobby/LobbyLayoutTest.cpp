@@ -24,8 +24,12 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 std::string Describe(const engine::Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height));
+    std::string text(1, '(');
+    text.append(std::to_string(static_cast<int>(r.x)))
+        .append(", ")
+        .append(std::to_string(static_cast<int>(r.y)));
+    text.append(") ").append(std::to_string(static_cast<int>(r.width))).append(" x ");
+    return text.append(std::to_string(static_cast<int>(r.height)));
 }
 
 struct Screen {
