@@ -125,13 +125,6 @@ TEST_P(LobbyLayout, TheFloatingButtonsThePanelAndTheTabBarCoverNothingOnAnyTab) 
     }
 }
 
-// A modal box of the lobby: it dims the whole screen behind it, holds every control it shows, and (when
-// `inItsRoom`) keeps clear of the player panel, its button row and the tab bar, which would show through it.
-struct ModalBox {
-    const char* path;
-    bool inItsRoom;
-};
-
 TEST_P(LobbyLayout, TheSettingsAndTheWaitingRoomSitInTheirRoomAndDimTheLobby) {
     const Screen screen = GetParam();
     platform.SetScreenSize(screen.width, screen.height);
@@ -151,38 +144,43 @@ TEST_P(LobbyLayout, TheSettingsAndTheWaitingRoomSitInTheirRoomAndDimTheLobby) {
     Find(std::string(kSettings) + "/LastSaveTimeLabel")->GetComponent<ui::Label>()->SetText("Last save");
     Frames(2);
     const std::vector<Piece> frame = Frame();
-    auto check = [&](const ModalBox& box) {
-        SCOPED_TRACE(std::string(screen.name) + " " + box.path);
-        const engine::Node* root = Find(box.path);
+    // A modal box of the lobby dims the whole screen behind it, holds every control it shows and keeps clear
+    // of the player panel, its button row and the tab bar, which would show through it.
+    auto check = [&](const std::string& path) {
+        SCOPED_TRACE(std::string(screen.name) + " " + path);
+        const engine::Node* root = Find(path);
         ASSERT_NE(root, nullptr);
         ASSERT_TRUE(root->activeInHierarchy());
-        const auto* backdrop = Find(std::string(box.path) + "/Blocker")->GetComponent<ui::Sprite>();
-        ASSERT_NE(backdrop, nullptr) << "a bare widget draws nothing";
-        EXPECT_TRUE(backdrop->IsVisible());
-        EXPECT_GE(backdrop->color.a, 0.4f);
-        const engine::Rect screenRect = Find("UI Root")->GetComponent<ui::UiRoot>()->ScreenRect();
-        EXPECT_TRUE(Contains(backdrop->RootRect(), screenRect)) << Describe(backdrop->RootRect());
-        const engine::Rect bg = Find(std::string(box.path) + "/BG")->GetComponent<ui::Widget>()->RootRect();
-        for (const Piece& control : Controls(root))
-            if (control.name != "Blocker")
-                EXPECT_TRUE(Contains(bg, control.rect))
-                    << control.name << " " << Describe(control.rect) << " outside " << Describe(bg);
-        if (box.inItsRoom)
-            for (const Piece& piece : frame)
-                EXPECT_FALSE(Overlap(bg, piece.rect))
-                    << Describe(bg) << " over " << piece.name << " " << Describe(piece.rect);
+        if (const auto* backdrop = Find(path + "/Blocker")->GetComponent<ui::Sprite>()) {
+            EXPECT_TRUE(backdrop->IsVisible());
+            EXPECT_GE(backdrop->color.a, 0.4f);
+            const engine::Rect screenRect = Find("UI Root")->GetComponent<ui::UiRoot>()->ScreenRect();
+            EXPECT_TRUE(Contains(backdrop->RootRect(), screenRect)) << Describe(backdrop->RootRect());
+        } else {
+            ADD_FAILURE() << "the backdrop is a bare widget, which draws nothing";
+        }
+        const engine::Rect bg = Find(path + "/BG")->GetComponent<ui::Widget>()->RootRect();
+        for (const Piece& control : Controls(root)) {
+            if (control.name == "Blocker") continue;
+            EXPECT_TRUE(Contains(bg, control.rect))
+                << control.name << " " << Describe(control.rect) << " outside " << Describe(bg);
+        }
+        for (const Piece& piece : frame) {
+            EXPECT_FALSE(Overlap(bg, piece.rect))
+                << Describe(bg) << " over " << piece.name << " " << Describe(piece.rect);
+        }
     };
-    check({kSettings, true});
+    check(kSettings);
     lobby->settingContainer->OnClickCloseSetting();
     Frames(20);
     lobby->SelectedMainLobbyButton(Find("UI Root/BottomAnchor/Multi"));
     Frames(2);
     LobbyMultiViewContainer* duel = lobby->multiViewContainer.get();
     ASSERT_NE(duel, nullptr);
-    ASSERT_EQ(duel->StartStake(2), LobbyMultiViewContainer::StakeRefusal::None);
+    ASSERT_EQ(duel->StartStake(0), LobbyMultiViewContainer::StakeRefusal::None);
     Frames(2);
     const char* kRoom = "UI Root/Center/MultiView/WaitRoom";
-    check({kRoom, true});
+    check(kRoom);
     // No edge of a stake button shows beside the waiting room's box.
     const engine::Rect bg = Find(std::string(kRoom) + "/BG")->GetComponent<ui::Widget>()->RootRect();
     for (const auto& stake : duel->multiTypeButtons)
