@@ -601,13 +601,13 @@ BULLETS = [
 # index, name, gold, dia, level, lose bonus %, win bonus %
 GEAR = [
     (0, "Range Gloves", 0, 0, 1, 0, 0),
-    (1, "Padded Vest", 3000, 0, 3, 5, 0),
-    (2, "Shooting Jacket", 8000, 0, 10, 0, 5),
-    (3, "Field Kit", 20000, 0, 18, 5, 5),
-    (4, "Pro Harness", 60000, 0, 28, 10, 5),
-    (5, "Champion Suit", 150000, 0, 40, 10, 10),
-    (6, "Gold Sling", 0, 100, 12, 10, 10),
-    (7, "Legend Armour", 0, 400, 35, 15, 15),
+    (1, "Padded Gloves", 3000, 0, 3, 5, 0),
+    (2, "Field Gloves", 8000, 0, 10, 0, 5),
+    (3, "Grip Gloves", 20000, 0, 18, 5, 5),
+    (4, "Pro Gloves", 60000, 0, 28, 10, 5),
+    (5, "Champion Gloves", 150000, 0, 40, 10, 10),
+    (6, "Gold Gloves", 0, 100, 12, 10, 10),
+    (7, "Legend Gloves", 0, 400, 35, 15, 15),
 ]
 # index, type name (prefab), name, gold, dia, level, items per purchase
 HELP_ITEMS = [

@@ -58,6 +58,11 @@ def panel(name, depth, children, comps=None, active=None, position=(0, 0)):
     return node(name, (position[0], position[1], 0), layer="UI", components=c, children=children, active=active)
 
 
+def backdrop(alpha):
+    """Under a modal box: catches every touch and dims the whole lobby behind it (a bare widget draws nothing)."""
+    return sprite("Blocker", "white", (0, 0), 4000, 4000, (0, 0, 0, alpha), depth=0, comps=[comp("Button")])
+
+
 def fade_in():
     # Off until the lobby replays it when the view opens.
     return comp("TweenAlpha", **{"from": 0, "to": 1}, duration=0.25, enabled=False)
@@ -205,8 +210,7 @@ def stage_info_popup():
                  label(name + "PrizeLabel", "", (190, y), 32, GOLD, w=160, h=44, depth=24),
                  sprite(name + "CompleteLabel", "icon_check", (250, y), 36, 36, depth=24, active=False)]
     return panel("StageInfoPopup", 20, [
-        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
-                                                     color=[0, 0, 0, 0.55]), comp("Button")]),
+        backdrop(0.55),
         sprite("BG", "panel_dark", (0, 0), 600, 620, DARK, depth=21),
         label("StageTitle", "", (0, 250), 46, GOLD, w=400, h=64, depth=24),
         sprite("LastMedalSprite", "GoldMedal", (220, 240), 80, 80, depth=24, active=False, children=[
@@ -295,9 +299,10 @@ def multi_view():
                 sprite(prefix + "_flag", "none", (x + 85, 180), 54, 36, depth=34)]
 
     wait_room = panel("WaitRoom", 32, [
-        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0),
-                                                comp("Button")]),
-        sprite("BG", "panel_dark", (0, 40), 660, 640, DARK, depth=31),
+        backdrop(0.55),
+        # Solid and over the whole stake list, its first button's top edge included, so no stake's text reads
+        # through the players' names.
+        sprite("BG", "panel", (0, 58), 660, 676, DARK[:3] + (1,), depth=31),
         sprite("Vs", "icon_vs", (0, 120), 90, 90, depth=34),
         *player("Player1", -180, "blue"), *player("Player2", 180, "red"),
         label("Player2_WaitObjects", key="UI_Multi_Searching", position=(180, -30), size=22, w=280, h=40, depth=34),
@@ -325,29 +330,32 @@ def multi_view():
                  comps=[comp("LobbyMultiViewContainer", **fields), fade_in()], active=False)
 
 
+# The settings panel's box, shared by the language list that covers it.
+SETTING_Y, SETTING_W, SETTING_H = 6, 640, 836
+
+
 def switch(name, setting, y):
     path = G + "/Center/SettingView/" + name
-    return button(name, "button", "OnSettingOnOffButton", (0, y), 520, 84, listener="@" + path[1:], depth=33,
+    return button(name, "button", "OnSettingOnOffButton", (0, y), 520, 72, listener="@" + path[1:], depth=33,
                   comps=[comp("SettingOnOffButton", settingOnOffType=setting, label=path + "/Label",
                               buttonSprite=path)],
-                  children=[label("Label", "", (0, 0), 30, w=480, h=60, depth=35)])
+                  children=[label("Label", "", (0, 0), 30, w=480, h=54, depth=35)])
 
 
 def language_list():
     path = G + "/Center/SettingView/LanguageTypeSelect"
     setting = G + "/Center/SettingView"
     return panel("LanguageTypeSelect", 40, [
-        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
-                                                     color=[0, 0, 0, 0.55]), comp("Button")]),
+        backdrop(0.55),
         # Solid and over the settings panel's very rectangle, so neither the settings' title nor its close
         # button shows beside the list's own.
-        sprite("BG", "panel", (0, 73), 640, 976, (0.08, 0.1, 0.16, 1), depth=41),
-        label("Title", key="UI_Setting_Language", position=(0, 500), size=42, w=500, h=64, depth=44, color=GOLD),
-        node("List", (0, -20, 0), layer="UI", components=[
-            comp("ScrollView", movement="Vertical", viewSize=[580, 780])], children=[
-            node("Grid", (0, 380, 0), layer="UI", components=[
+        sprite("BG", "panel", (0, SETTING_Y), SETTING_W, SETTING_H, (0.08, 0.1, 0.16, 1), depth=41),
+        label("Title", key="UI_Setting_Language", position=(0, 380), size=40, w=500, h=56, depth=44, color=GOLD),
+        node("List", (0, -30, 0), layer="UI", components=[
+            comp("ScrollView", movement="Vertical", viewSize=[580, 700])], children=[
+            node("Grid", (0, 340, 0), layer="UI", components=[
                 comp("Grid", arrangement="Vertical", cellWidth=540, cellHeight=84, pivot=[0.5, 1])])]),
-        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (275, 505), 70, 70, listener=setting,
+        button("CloseButton", "button", "OnCloseLanguageTypeSelect", (275, 384), 64, 64, listener=setting,
                depth=43, children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=45)]),
         button("LanguageEntryTemplate", "lobbyButtonWhite", "OnChangelanguage", (0, 0), 520, 74,
                listener=path + "/LanguageEntryTemplate", depth=43, active=False,
@@ -361,42 +369,41 @@ def setting_view():
     me = path
 
     def row_button(name, call, key, x, y, w=250, active=None):
-        return button(name, "button_blue", call, (x, y), w, 78, listener=me, depth=33, active=active,
-                      children=[label("Label", key=key, size=26, w=w - 40, h=60, depth=35)])
+        return button(name, "button_blue", call, (x, y), w, 70, listener=me, depth=33, active=active,
+                      children=[label("Label", key=key, size=26, w=w - 40, h=56, depth=35)])
 
     return panel("SettingView", 30, [
-        node("Blocker", layer="UI", components=[comp("Widget", width=4000, height=4000, depth=0,
-                                                     color=[0, 0, 0, 0.6]), comp("Button")]),
-        # Ends above the tab bar (its top stands 420 under the centre on a 9:16 screen), so no tab caption
-        # shows through the panel under the settings' own texts.
-        sprite("BG", "panel_dark", (0, 73), 640, 976, DARK, depth=31),
-        label("Title", key="UI_Setting_Title", position=(0, 500), size=42, w=500, h=64, depth=35, color=GOLD),
-        button("CloseButton", "button", "OnClickCloseSetting", (275, 505), 70, 70, listener=me, depth=33,
-               children=[sprite("Icon", "icon_close", (0, 0), 40, 40, depth=35)]),
-        switch("BGMButton", "SettingBGM", 400),
-        switch("SFXButton", "SettingSFX", 310),
-        switch("VibrateButton", "Vibrate", 220),
-        button("LanguageButton", "button", "OnLanguageTypeSelect", (0, 120), 520, 90, listener=me, depth=33,
-               children=[sprite("Icon", "icon_language", (-215, 0), 50, 50, depth=35),
-                         label("Caption", key="UI_Setting_Language", position=(-60, 18), size=24, w=260, h=36,
+        backdrop(0.6),
+        # In the room between the button row under the player panel (its bottom 432 over the centre on a 9:16
+        # screen) and the tab bar (its top 420 under it), so neither shows through the panel.
+        sprite("BG", "panel_dark", (0, SETTING_Y), SETTING_W, SETTING_H, DARK, depth=31),
+        label("Title", key="UI_Setting_Title", position=(0, 380), size=40, w=500, h=56, depth=35, color=GOLD),
+        button("CloseButton", "button", "OnClickCloseSetting", (275, 384), 64, 64, listener=me, depth=33,
+               children=[sprite("Icon", "icon_close", (0, 0), 38, 38, depth=35)]),
+        switch("BGMButton", "SettingBGM", 300),
+        switch("SFXButton", "SettingSFX", 222),
+        switch("VibrateButton", "Vibrate", 144),
+        button("LanguageButton", "button", "OnLanguageTypeSelect", (0, 60), 520, 80, listener=me, depth=33,
+               children=[sprite("Icon", "icon_language", (-215, 0), 48, 48, depth=35),
+                         label("Caption", key="UI_Setting_Language", position=(-60, 16), size=24, w=260, h=34,
                                depth=35),
-                         label("LanguageTypeDescLabel", "", (40, -16), 30, GOLD, w=380, h=44, depth=35)]),
-        node("CloudRow", (0, 20, 0), layer="UI", active=False, children=[
+                         label("LanguageTypeDescLabel", "", (40, -15), 28, GOLD, w=380, h=40, depth=35)]),
+        node("CloudRow", (0, -24, 0), layer="UI", active=False, children=[
             row_button("CloudSaveButton", "OnGameCloudSave", "UI_Setting_CloudSave", -135, 0),
             row_button("CloudLoadButton", "OnGameCloudLoad", "UI_Setting_CloudLoad", 135, 0)]),
-        node("LinkRow", (0, -65, 0), layer="UI", active=False, children=[
+        node("LinkRow", (0, -100, 0), layer="UI", active=False, children=[
             row_button("HelpButton", "OnZenDeskURLOpen", "UI_Setting_Help", -170, 0, 160),
             row_button("DeveloperButton", "OnMoveVantrel", "UI_Setting_Developer", 0, 0, 160),
             row_button("MoreGamesButton", "OnMoreGame", "UI_Setting_MoreGames", 170, 0, 160)]),
-        row_button("SupportButton", "OnSupportPopUp", "UI_Setting_Support", 0, -150, 520, active=False),
-        node("UserUUIDButton", (0, -228, 0), layer="UI", children=[
-            sprite("BG", "panel", (0, 0), 520, 64, (1, 1, 1, 0.15), depth=32),
-            label("UserUUIDLabel", "", (0, 0), 26, w=500, h=50, depth=35)]),
-        label("LastSaveTimeLabel", "", (0, -283), 24, w=560, h=40, depth=35, active=False),
-        button("GDPRButton", "button_blue", "OnClickGDPRButton", (0, -340), 520, 70, listener=me, depth=33,
-               active=False, children=[label("Label", key="UI_Setting_Privacy", size=26, w=500, h=56,
+        row_button("SupportButton", "OnSupportPopUp", "UI_Setting_Support", 0, -176, 520, active=False),
+        node("UserUUIDButton", (0, -246, 0), layer="UI", children=[
+            sprite("BG", "panel", (0, 0), 520, 56, (1, 1, 1, 0.15), depth=32),
+            label("UserUUIDLabel", "", (0, 0), 26, w=500, h=46, depth=35)]),
+        label("LastSaveTimeLabel", "", (0, -294), 24, w=560, h=36, depth=35, active=False),
+        button("GDPRButton", "button_blue", "OnClickGDPRButton", (0, -340), 520, 56, listener=me, depth=33,
+               active=False, children=[label("Label", key="UI_Setting_Privacy", size=26, w=500, h=48,
                                              depth=35)]),
-        label("VersionLabel", "", (0, -395), 22, (0.8, 0.8, 0.85, 1), w=500, h=36, depth=35),
+        label("VersionLabel", "", (0, -388), 22, (0.8, 0.8, 0.85, 1), w=500, h=32, depth=35),
         node("DebugButtonGroup", layer="UI", active=False),
         language_list(),
     ], comps=[comp("SettingContainer", languageTypeDescLabel=path + "/LanguageButton/LanguageTypeDescLabel",

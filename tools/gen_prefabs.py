@@ -182,7 +182,7 @@ def bullet_model(rec):
     it (under the trail object, which the flight shows and hides)."""
     n = rec["index"]
     tips = [(0.72, 0.5, 0.2, 1), (0.8, 0.8, 0.82, 1), (0.85, 0.3, 0.1, 1), (0.2, 0.6, 0.9, 1),
-            (0.3, 0.8, 0.3, 1), (0.9, 0.8, 0.2, 1), (0.8, 0.2, 0.8, 1), (1.0, 0.95, 0.6, 1)]
+            (0.3, 0.8, 0.3, 1), (0.9, 0.8, 0.2, 1), (0.85, 0.87, 0.9, 1), (1.0, 0.8, 0.25, 1)]
     brass = (0.9, 0.7, 0.3, 1)
     model = node("Model", components=[comp("TweenRotation", **{"from": [0, 0, 0], "to": [0, 0, 360]},
                                            duration=0.25, style="Loop", ignoreTimeScale=False, enabled=False)],

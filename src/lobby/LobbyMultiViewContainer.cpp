@@ -309,6 +309,23 @@ void LobbyMultiViewContainer::Update() {
             quickMatch_->GiveUp();
         }
     }
+    // A person found must be played within the limit: a rival who never finishes the start exchange, or a
+    // map that never comes, would otherwise hold the player in a room with no way out.
+    if (isMatched && PersonMatched() && node()->activeInHierarchy()) {
+        multiInGameEnterWaitTimer += engine::Time::deltaTime();
+        if (multiInGameEnterWaitTimer > static_cast<float>(multiInGameEnterWaitingTime)) {
+            OnLeaveRoom();
+            multiInGameEnterWaitTimer = 0.0f;
+            auto* lobby = engine::Engine::Current().FindObjectOfType<MainLobbyController>();
+            engine::Node* loading = lobby != nullptr ? lobby->loadingTopPanel.get() : nullptr;
+            if (loading != nullptr && loading->activeInHierarchy()) lobby->SetLoading();
+        }
+    }
+}
+
+bool LobbyMultiViewContainer::PersonMatched() const {
+    const QuickMatch::Phase phase = quickMatch_->phase();
+    return phase == QuickMatch::Phase::Matched || phase == QuickMatch::Phase::Ready;
 }
 
 engine::Routine LobbyMultiViewContainer::AIPlay() {

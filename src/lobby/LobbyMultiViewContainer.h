@@ -94,6 +94,8 @@ class LobbyMultiViewContainer : public engine::Component {
     engine::Routine StartMultiPlay();
     void OnRoomLostBeforeMap(const char* textKey);
     void SetFindRivalSound(bool on);
+    // A person (not the computer) is in the room with the player.
+    bool PersonMatched() const;
     void ShowStakes();
     ui::Label* LimitedLabel(int stake) const;
 

@@ -475,6 +475,53 @@ TEST_F(ContentTest, EveryItemModelCarriesAReloadClipAndEveryBulletFlies) {
     }
 }
 
+// The player reads an item's name beside its model: a gear is the glove the arm wears, and a bullet named for
+// its tip's metal shows that metal.
+TEST_F(ContentTest, ItemNamesSayWhatTheirModelsShow) {
+    nlohmann::json data = Data();
+    std::map<std::string, std::string> english;
+    for (const auto& entry : data["languageData"])
+        english[entry.value("StrKey", std::string())] = entry.value("English", std::string());
+    auto part = [&](const std::string& prefab, const char* name) -> engine::MeshRenderer* {
+        const Node* model = engine.resources().LoadPrefab(prefab);
+        if (model == nullptr) return nullptr;
+        for (engine::MeshRenderer* mesh : model->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (mesh->node()->name() == name) return mesh;
+        return nullptr;
+    };
+    for (const auto& record : data["ArmData"]) {
+        const std::string key = "GEAR_" + std::to_string(record.value("index", -1));
+        SCOPED_TRACE(key + " " + english[key]);
+        EXPECT_NE(part("Prefabs/Arm/" + record.value("prefab", std::string()), "Glove"), nullptr);
+        EXPECT_NE(english[key].find("Glove"), std::string::npos);
+    }
+    struct Metal {
+        const char* word;
+        std::function<bool(glm::vec3)> looks;
+    };
+    const Metal metals[] = {
+        {"Silver",
+         [](glm::vec3 c) {
+             return std::min({c.r, c.g, c.b}) > 0.7f && c.b >= c.r - 0.05f;
+         }},
+        {"Gold", [](glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }},
+    };
+    int named = 0;
+    for (const auto& record : data["BulletData"]) {
+        const std::string key = "BULLET_" + std::to_string(record.value("index", -1));
+        for (const Metal& metal : metals) {
+            if (english[key].find(metal.word) == std::string::npos) continue;
+            SCOPED_TRACE(key + " " + english[key]);
+            ++named;
+            engine::MeshRenderer* tip =
+                part("Prefabs/Bullet/" + record.value("prefab", std::string()), "Tip");
+            ASSERT_NE(tip, nullptr);
+            EXPECT_TRUE(metal.looks(glm::vec3(tip->material().GetColor())));
+        }
+    }
+    EXPECT_EQ(named, 2) << "the silver and the gold tip";
+}
+
 TEST_F(ContentTest, BonusBoxesPayTheirPiecesNameOnTheirOwnLayer) {
     for (auto [path, layer] : {std::pair{"Prefabs/Target/ParachuteBoxCoinTarget", "BonusGold"},
                                std::pair{"Prefabs/Target/ParachuteBoxCashTarget", "BonusCash"}}) {

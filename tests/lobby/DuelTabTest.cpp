@@ -345,6 +345,63 @@ TEST_F(OnlineDuelTab, AGivenUpSearchPlaysTheComputerOnlyWhenTheServerSaysNobodyC
     }
 }
 
+TEST_F(OnlineDuelTab, APersonWhoNeverFinishesTheStartExchangeIsLeftAfterSixteenSeconds) {
+    struct Case {
+        const char* name;
+        bool
+            rivalSendsStartNumber;  // the exchange stops after the rival's start number, before its equipment
+    };
+    for (const Case c :
+         {Case{"the rival says nothing", false}, Case{"the rival never sends its equipment", true}}) {
+        SCOPED_TRACE(c.name);
+        LobbyMultiViewContainer* tab = OpenTab();
+        ASSERT_NE(tab, nullptr);
+        Common::mainUserInfo->level = 3;
+        Common::mainUserInfo->gold = 800;
+        ASSERT_EQ(tab->StartStake(0), Refusal::None);
+        rival.CreateQuickMatch(103, {"", "Rival", "US"});
+        Step(3);
+        ASSERT_TRUE(tab->isMatched);
+        if (c.rivalSendsStartNumber) {
+            rival.SendMessageToAll(net::WritePacket(net::FirstStartCheck_Packet{5, "US", std::nullopt}));
+            Step(3);
+        }
+        MainLobbyController* lobby = engine.FindObjectOfType<MainLobbyController>();
+        ASSERT_NE(lobby, nullptr);
+        lobby->ShowLoading();
+        // Fifteen seconds after the match the player still waits for the rival.
+        Step(15 * 60 - 6);
+        EXPECT_TRUE(Shown(kRoom));
+        EXPECT_TRUE(tab->isMatched);
+        EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Multi_1);
+        // Past sixteen the room is left and the lobby is the player's again.
+        Step(2 * 60);
+        EXPECT_FALSE(Shown(kRoom));
+        EXPECT_FALSE(tab->isMatched);
+        EXPECT_EQ(tab->multiInGameEnterWaitTimer, 0.0f);
+        EXPECT_EQ(tab->quickMatch()->phase(), QuickMatch::Phase::Idle);
+        EXPECT_EQ(GameManager::Instance()->gamePlayMode, GamePlayMode::Size);
+        EXPECT_FALSE(lobby->loadingTopPanel->activeInHierarchy())
+            << "the loading panel does not hold the lobby";
+        EXPECT_EQ(Common::nowStageData, nullptr) << "no map was loaded";
+        EXPECT_EQ(Common::mainUserInfo->gold, 800) << "nothing was taken";
+        rival.LeaveRoom();
+        Step(3);
+    }
+}
+
+TEST_F(OnlineDuelTab, TheComputerRivalIsNotCutOffByTheLimitForAPerson) {
+    LobbyMultiViewContainer* tab = OpenTab();
+    ASSERT_NE(tab, nullptr);
+    Common::mainUserInfo->level = 3;
+    Common::mainUserInfo->gold = 800;
+    MultiAIManager::Instance()->multiAIWaitingTime = 1;
+    ASSERT_EQ(tab->StartStake(0), Refusal::None);
+    Step(90);
+    ASSERT_TRUE(MultiAIManager::Instance()->isMultiAIStart);
+    EXPECT_EQ(tab->multiInGameEnterWaitTimer, 0.0f);
+}
+
 TEST_F(OnlineDuelTab, ARivalLeavingBeforeTheMapEndsTheSearchWithAMessage) {
     LobbyMultiViewContainer* tab = OpenTab();
     ASSERT_NE(tab, nullptr);

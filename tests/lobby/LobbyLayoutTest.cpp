@@ -5,10 +5,14 @@
 
 #include "lobby/EquipmentViewContainer.h"
 #include "lobby/LobbyFixture.h"
+#include "lobby/LobbyMultiViewContainer.h"
 #include "lobby/LobbyUi.h"
+#include "lobby/SettingContainer.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/Sprite.h"
+#include "ui/UiRoot.h"
 #include "ui/Widget.h"
 
 namespace rr::test {
@@ -18,6 +22,12 @@ struct Piece {
     std::string name;
     engine::Rect rect;
 };
+
+bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -117,6 +127,70 @@ TEST_P(LobbyLayout, TheFloatingButtonsThePanelAndTheTabBarCoverNothingOnAnyTab) 
                                  std::to_string(static_cast<int>(t)));
         }
     }
+}
+
+TEST_P(LobbyLayout, TheSettingsAndTheWaitingRoomSitInTheirRoomAndDimTheLobby) {
+    const Screen screen = GetParam();
+    platform.SetScreenSize(screen.width, screen.height);
+    Common::mainUserInfo->level = 30;
+    Common::mainUserInfo->gold = 20000;
+    MainLobbyController* lobby = OpenLobby();
+    ASSERT_NE(lobby, nullptr);
+    Frames(2);
+    for (const auto& button : lobby->socialButtons)
+        lobby_ui::SetActive(button.get(), true);
+    const char* kSettings = "UI Root/Center/SettingView";
+    lobby->OnClickSetting();
+    Frames(2);
+    // Every row the settings may show at once: the fullest panel.
+    for (const char* row : {"CloudRow", "LinkRow", "SupportButton", "GDPRButton", "LastSaveTimeLabel"})
+        lobby_ui::SetActive(Find(std::string(kSettings) + "/" + row), true);
+    Find(std::string(kSettings) + "/LastSaveTimeLabel")->GetComponent<ui::Label>()->SetText("Last save");
+    Frames(2);
+    const std::vector<Piece> frame = Frame();
+    // A modal box of the lobby dims the whole screen behind it, holds every control it shows and keeps clear
+    // of the player panel, its button row and the tab bar, which would show through it.
+    auto check = [&](const std::string& path) {
+        SCOPED_TRACE(std::string(screen.name) + " " + path);
+        const engine::Node* root = Find(path);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(root->activeInHierarchy());
+        if (const auto* backdrop = Find(path + "/Blocker")->GetComponent<ui::Sprite>()) {
+            EXPECT_TRUE(backdrop->IsVisible());
+            EXPECT_GE(backdrop->color.a, 0.4f);
+            const engine::Rect screenRect = Find("UI Root")->GetComponent<ui::UiRoot>()->ScreenRect();
+            EXPECT_TRUE(Contains(backdrop->RootRect(), screenRect)) << Describe(backdrop->RootRect());
+        } else {
+            ADD_FAILURE() << "the backdrop is a bare widget, which draws nothing";
+        }
+        const engine::Rect bg = Find(path + "/BG")->GetComponent<ui::Widget>()->RootRect();
+        for (const Piece& control : Controls(root)) {
+            if (control.name == "Blocker") continue;
+            EXPECT_TRUE(Contains(bg, control.rect))
+                << control.name << " " << Describe(control.rect) << " outside " << Describe(bg);
+        }
+        for (const Piece& piece : frame) {
+            EXPECT_FALSE(Overlap(bg, piece.rect))
+                << Describe(bg) << " over " << piece.name << " " << Describe(piece.rect);
+        }
+    };
+    check(kSettings);
+    lobby->settingContainer->OnClickCloseSetting();
+    Frames(20);
+    lobby->SelectedMainLobbyButton(Find("UI Root/BottomAnchor/Multi"));
+    Frames(2);
+    LobbyMultiViewContainer* duel = lobby->multiViewContainer.get();
+    ASSERT_NE(duel, nullptr);
+    ASSERT_EQ(duel->StartStake(0), LobbyMultiViewContainer::StakeRefusal::None);
+    Frames(2);
+    const char* kRoom = "UI Root/Center/MultiView/WaitRoom";
+    check(kRoom);
+    // No edge of a stake button shows beside the waiting room's box.
+    const engine::Rect bg = Find(std::string(kRoom) + "/BG")->GetComponent<ui::Widget>()->RootRect();
+    for (const auto& stake : duel->multiTypeButtons)
+        EXPECT_TRUE(Contains(bg, stake->GetComponent<ui::Widget>()->RootRect()))
+            << stake->name() << " " << Describe(stake->GetComponent<ui::Widget>()->RootRect());
+    duel->OnLeaveRoom();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LobbyLayout,

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "platform/services/LocalAdvertising.h"
+#include "platform/services/ServiceScreen.h"
 #include "support/EngineTest.h"
 #include "ui/Label.h"
 #include "ui/UiComponents.h"
@@ -100,6 +105,59 @@ TEST_F(LocalAdvertisingTest, BannerIsAStripThatShowsAndHides) {
     Frame();
     EXPECT_FALSE(ads->bannerVisible());
     EXPECT_EQ(engine.FindNode("AdvertisementBanner"), nullptr);
+}
+
+// The game's string table stands behind every text the adverts show; a key it lacks falls back to English.
+class TranslatedAdvertisingTest : public LocalAdvertisingTest {
+  protected:
+    ~TranslatedAdvertisingTest() override { platform::SetServiceTextSource({}); }
+    void UseTable(std::map<std::string, std::string> table) {
+        platform::SetServiceTextSource([table](std::string_view key) -> std::optional<std::string> {
+            auto found = table.find(std::string(key));
+            if (found == table.end()) return std::nullopt;
+            return found->second;
+        });
+    }
+    std::string Text(const char* path) const {
+        engine::Node* node = engine.FindNode(path);
+        return node != nullptr ? node->GetComponent<ui::Label>()->GetText() : std::string("<none>");
+    }
+};
+
+TEST_F(TranslatedAdvertisingTest, TheBannerSpeaksTheGamesLanguageAndFollowsAChange) {
+    UseTable({{"UI_Advertisement", "Werbung"}});
+    Advertising::Get().ShowBanner();
+    Frame();
+    EXPECT_EQ(Text("AdvertisementBanner/Strip/Caption"), "Werbung");
+    // The player picks another language while the banner is up; the next showing says it anew.
+    UseTable({{"UI_Advertisement", "Реклама"}});
+    Advertising::Get().ShowBanner();
+    Frame();
+    EXPECT_EQ(Text("AdvertisementBanner/Strip/Caption"), "Реклама");
+    Advertising::Get().HideBanner();
+    Frame();
+    UseTable({});
+    Advertising::Get().ShowBanner();
+    Frame();
+    EXPECT_EQ(Text("AdvertisementBanner/Strip/Caption"), "Advertisement");
+}
+
+TEST_F(TranslatedAdvertisingTest, TheFullScreenAdvertsSpeakTheGamesLanguage) {
+    UseTable({{"UI_Advertisement", "広告"},
+              {"UI_AdvertisementReward", "広告 - 報酬動画"},
+              {"UI_AdvertisementNote", "この休憩がゲームを支えています"},
+              {"UI_AdvertisementSkip", "スキップ"}});
+    Advertising::Get().ShowInterstitial({});
+    Frame();
+    EXPECT_EQ(Text("AdvertisementScreen/Visual/Caption"), "広告");
+    EXPECT_EQ(Text("AdvertisementScreen/Visual/Note"), "この休憩がゲームを支えています");
+    platform.RunSeconds(ads->interstitialSeconds + 0.5f);
+    ASSERT_EQ(engine.FindNode("AdvertisementScreen"), nullptr);
+    ASSERT_TRUE(Advertising::Get().ShowRewardAd());
+    Frame();
+    EXPECT_EQ(Text("AdvertisementScreen/Visual/Caption"), "広告 - 報酬動画");
+    EXPECT_EQ(Text("AdvertisementScreen/Visual/SkipButton"), "スキップ");
+    platform.RunSeconds(ads->rewardSeconds + 0.5f);
 }
 
 TEST_F(LocalAdvertisingTest, UnsubscribedHandlersHearNothing) {

@@ -142,8 +142,8 @@ BULLETS = [
     dict(case=GOLD, case_d=GOLD_DARK, tip=COPPER, band=GREEN),  # long range
     dict(case=GOLD, case_d=GOLD_DARK, tip=COPPER, band=RED),  # match grade
     dict(case=SILVER, case_d=SILVER_DARK, tip=CYAN, band=CYAN_DARK),  # wind cutter
-    dict(case=GOLD, case_d=GOLD_DARK, tip=ORANGE, glow=True),  # tracer
-    dict(case=GOLD, case_d=GOLD_DARK, tip=PURPLE, band=lighter(PURPLE, 0.4), sparkle=True),  # premium
+    dict(case=GOLD, case_d=GOLD_DARK, tip=SILVER, band=SILVER_DARK, sparkle=True),  # silver tip
+    dict(case=GOLD, case_d=GOLD_DARK, tip=lighter(GOLD, 0.35), band=ORANGE, glow=True, sparkle=True),  # gold tip
 ]
 
 
@@ -264,15 +264,28 @@ def vest(p):
     ui.gloss(p, v, (18, 10, 60, 60), 0.18)
 
 
+# Every gear is a pair of gloves, the glove the arm wears in the match; each icon takes its model's colour.
+def model_glove(rgb, cuff, star=False):
+    c = tuple(round(min(255, 40 + v * 255 * 1.1)) for v in rgb)
+    draw_glove = glove(c, darker(c, 0.35), cuff)
+
+    def draw(p):
+        draw_glove(p)
+        if star:
+            p.star(62, 58, 13, 6, GOLD)
+
+    return draw
+
+
 GEAR = [
-    armband(RED, RED_DARK, WHITE),
-    glove(lighter(WOOD, 0.15), WOOD_DARK, CREAM),
-    glasses,
-    earmuffs,
-    cap,
-    vest,
-    glove(INK_SOFT, INK, CYAN),
-    armband(GOLD, GOLD_DARK, WHITE, star=True),
+    model_glove((0.3, 0.22, 0.15), CREAM),
+    model_glove((0.1, 0.1, 0.1), INK_SOFT),
+    model_glove((0.25, 0.35, 0.2), GREEN_DARK),
+    model_glove((0.6, 0.15, 0.12), WHITE),
+    model_glove((0.15, 0.25, 0.5), CYAN),
+    model_glove((0.45, 0.45, 0.48), SILVER),
+    model_glove((0.7, 0.55, 0.2), GOLD),
+    model_glove((0.35, 0.12, 0.45), GOLD, star=True),
 ]
 
 

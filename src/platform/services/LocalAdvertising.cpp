@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/services/ServiceScreen.h"
 #include "ui/Anchor.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -61,6 +62,11 @@ engine::Node* AddLabel(engine::Node* parent, const char* name, const std::string
     return node;
 }
 
+// Says what the strip or the pause is, in the player's language.
+std::string BannerCaption() {
+    return ServiceText("UI_Advertisement", "Advertisement");
+}
+
 }  // namespace
 
 engine::Node* LocalAdvertising::OpenScreen(const std::string& caption, float seconds, bool skippable) {
@@ -80,7 +86,8 @@ engine::Node* LocalAdvertising::OpenScreen(const std::string& caption, float sec
     sprite->color = glm::vec4(0.08f, 0.09f, 0.12f, 0.96f);
     shade->AddComponent<ui::Button>();  // catches every touch below it
     AddLabel(visual, "Caption", caption, {0, 120, 0}, 48);
-    AddLabel(visual, "Note", "This break pays for the game", {0, 40, 0}, 26);
+    AddLabel(visual, "Note", ServiceText("UI_AdvertisementNote", "This break pays for the game"), {0, 40, 0},
+             26);
     engine::Node* count = AddLabel(visual, "Countdown", "", {0, -80, 0}, 64);
     auto* screen = root->AddComponent<AdvertScreen>();
     screen->owner = this;
@@ -89,7 +96,8 @@ engine::Node* LocalAdvertising::OpenScreen(const std::string& caption, float sec
     screen->countdown = count->GetComponent<ui::Label>();
     screen->visual = visual;
     if (skippable) {
-        engine::Node* skip = AddLabel(visual, "SkipButton", "Skip", {0, -360, 0}, 36);
+        engine::Node* skip =
+            AddLabel(visual, "SkipButton", ServiceText("UI_AdvertisementSkip", "Skip"), {0, -360, 0}, 36);
         auto* button = skip->AddComponent<ui::Button>();
         button->hitSize = {260, 90};
         button->onClick = [this](ui::Button&) { SkipRewardVideo(); };
@@ -100,7 +108,12 @@ engine::Node* LocalAdvertising::OpenScreen(const std::string& caption, float sec
 
 void LocalAdvertising::ShowBanner() {
     bannerVisible_ = true;
-    if (banner_) return;
+    if (engine::Node* shown = banner_.get()) {
+        // The player may have changed the language since the banner went up.
+        if (engine::Node* caption = shown->Find("Strip/Caption"))
+            if (auto* label = caption->GetComponent<ui::Label>()) label->SetText(BannerCaption());
+        return;
+    }
     engine::Engine& engine = engine::Engine::Current();
     engine::Node* root = engine.CreateNode("AdvertisementBanner");
     engine.DontDestroyOnLoad(root);
@@ -117,7 +130,7 @@ void LocalAdvertising::ShowBanner() {
     sprite->SetSize(720, 80);
     sprite->pivot = {0.5f, 0.0f};
     sprite->color = glm::vec4(0.1f, 0.1f, 0.14f, 0.9f);
-    AddLabel(strip, "Caption", "Advertisement", {0, 40, 0}, 24);
+    AddLabel(strip, "Caption", BannerCaption(), {0, 40, 0}, 24);
     banner_ = root;
 }
 
@@ -136,7 +149,7 @@ void LocalAdvertising::ShowInterstitial(std::function<void()> callback) {
     ++interstitialsShown_;
     interstitialCallback_ = std::move(callback);
     showingReward_ = false;
-    OpenScreen("Advertisement", interstitialSeconds, false);
+    OpenScreen(BannerCaption(), interstitialSeconds, false);
 }
 
 bool LocalAdvertising::ShowRewardAd() {
@@ -147,7 +160,7 @@ bool LocalAdvertising::ShowRewardAd() {
     }
     ++rewardVideosShown_;
     showingReward_ = true;
-    OpenScreen("Advertisement - reward video", rewardSeconds, true);
+    OpenScreen(ServiceText("UI_AdvertisementReward", "Advertisement - reward video"), rewardSeconds, true);
     if (nextRewardOutcome == RewardOutcome::CloseEarly) SkipRewardVideo();
     return true;
 }
