@@ -73,6 +73,16 @@ class RealTimeClock {
     long long frames_ = 0;
 };
 
+// The store, the data tables and the player's profile from the data folder, as the lobby would have them.
+UserInfo& LoadPlayer() {
+    Prefs::Initialize();
+    GameDataBase* data = GameDataBase::GetInstance();
+    if (data->stageDatase.empty()) data->LoadData();
+    Common::mainUserInfo = std::make_shared<UserInfo>();
+    Common::mainUserInfo->LoadData();
+    return *Common::mainUserInfo;
+}
+
 }  // namespace
 
 bool IsDuelAutoplay(const Options& options) {
@@ -87,12 +97,7 @@ bool StartDuel(engine::Engine& engine, const Options& options, bool report) {
         std::fprintf(stderr, "riflerange: there is no stake %d (the stakes are 0 to 4)\n", stake);
         return false;
     }
-    Prefs::Initialize();
-    GameDataBase* data = GameDataBase::GetInstance();
-    if (data->stageDatase.empty()) data->LoadData();
-    Common::mainUserInfo = std::make_shared<UserInfo>();
-    Common::mainUserInfo->LoadData();
-    UserInfo& user = *Common::mainUserInfo;
+    UserInfo& user = LoadPlayer();
     GameManager* game = GameManager::Instance();
     const GamePlayMode mode =
         offline ? GamePlayMode::OfflineBattle
@@ -204,12 +209,7 @@ int PlayOnlineDuel(const Options& options) {
         std::fprintf(stderr, "riflerange: an online duel needs the relay: --relay HOST:PORT or --server\n");
         return 2;
     }
-    Prefs::Initialize();
-    GameDataBase* data = GameDataBase::GetInstance();
-    if (data->stageDatase.empty()) data->LoadData();
-    Common::mainUserInfo = std::make_shared<UserInfo>();
-    Common::mainUserInfo->LoadData();
-    UserInfo& user = *Common::mainUserInfo;
+    UserInfo& user = LoadPlayer();
     GameManager* game = GameManager::Instance();
     const auto mode = static_cast<GamePlayMode>(static_cast<int>(GamePlayMode::Multi_1) + stake);
     const int price = game->GetMultiPlayBettingPrice(stake);

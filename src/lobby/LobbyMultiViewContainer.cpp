@@ -267,12 +267,9 @@ void LobbyMultiViewContainer::OnRoomConnected() {
     }
 }
 
-engine::Routine LobbyMultiViewContainer::StartMultiPlay() {
+// The coin sound and the prize counting up from 0 over a second, as the rival is announced.
+engine::Routine LobbyMultiViewContainer::CountUpPrize() {
     engine::Ref<LobbyMultiViewContainer> self(this);
-    if (const BattleInfo* battle = BattleInfo::Instance(); battle != nullptr && player2_flag) {
-        player2_flag->SetSpriteName(CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode));
-        lobby_ui::SetActive(player2_flag->node(), true);
-    }
     SoundManager::Instance()->PlaySFX("sys_coin");
     lobby_ui::SetActive(coinEffect.get(), true);
     const int prize = stake_ >= 0 ? Common::multiPrize[static_cast<std::size_t>(stake_)] : 0;
@@ -284,6 +281,16 @@ engine::Routine LobbyMultiViewContainer::StartMultiPlay() {
         SetText(prizeLabel.get(),
                 FormatInteger(static_cast<long long>(prize * std::min(1.0f, elapsed)), "#,###"));
     }
+}
+
+engine::Routine LobbyMultiViewContainer::StartMultiPlay() {
+    engine::Ref<LobbyMultiViewContainer> self(this);
+    if (const BattleInfo* battle = BattleInfo::Instance(); battle != nullptr && player2_flag) {
+        player2_flag->SetSpriteName(CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode));
+        lobby_ui::SetActive(player2_flag->node(), true);
+    }
+    co_await CountUpPrize();
+    if (!self) co_return;
     co_await engine::WaitSeconds(2.0);
     if (!self || !WaitingRoomShown() || quickMatch_->phase() != QuickMatch::Phase::Ready) co_return;
     if (auto* lobby = engine::Engine::Current().FindObjectOfType<MainLobbyController>())
@@ -348,17 +355,8 @@ engine::Routine LobbyMultiViewContainer::AIPlay() {
         player2_flag->SetSpriteName(CountryCodeDatabase::GetNationalFlagName(battle->rivalCountryCode));
         lobby_ui::SetActive(player2_flag->node(), true);
     }
-    SoundManager::Instance()->PlaySFX("sys_coin");
-    lobby_ui::SetActive(coinEffect.get(), true);
-    const int prize = stake_ >= 0 ? Common::multiPrize[static_cast<std::size_t>(stake_)] : 0;
-    float elapsed = 0.0f;
-    while (elapsed < 1.0f) {
-        co_await engine::NextFrame();
-        if (!self) co_return;
-        elapsed += engine::Time::deltaTime();
-        SetText(prizeLabel.get(),
-                FormatInteger(static_cast<long long>(prize * std::min(1.0f, elapsed)), "#,###"));
-    }
+    co_await CountUpPrize();
+    if (!self) co_return;
     co_await engine::WaitSeconds(1.0);
     if (!self) co_return;
     co_await engine::WaitSeconds(2.0);

@@ -92,6 +92,7 @@ class LobbyMultiViewContainer : public engine::Component {
     // and the map loads.
     void OnRoomConnected();
     engine::Routine StartMultiPlay();
+    engine::Routine CountUpPrize();
     void OnRoomLostBeforeMap(const char* textKey);
     void SetFindRivalSound(bool on);
     // A person (not the computer) is in the room with the player.

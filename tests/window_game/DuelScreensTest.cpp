@@ -27,15 +27,10 @@
 #include "text/StringDatabase.h"
 #include "ui/Label.h"
 #include "ui/UiRoot.h"
+#include "window_game/ScreenChecks.h"
 
 namespace rr::test {
 namespace {
-
-bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
 
 // The duel screens of the shipped content drawn in a hidden 540 x 960 window, as a player sees them: the
 // turn banner, the set result, the shoot-off and the result screen, against the computer and on one device.
@@ -45,13 +40,8 @@ class DuelScreens : public EngineTest {
         engine::Paths::SetAssetsDir({});
         RegisterGameComponents();
         Prefs::Initialize();
-        platform::SdlWindow::Options options;
-        options.visible = false;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        ASSERT_TRUE(window.Open(options, error)) << error;
-        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        OpenHiddenWindow(window, renderer, 540, 960);
+        if (HasFatalFailure()) return;
         width = window.drawableWidth();
         height = window.drawableHeight();
         engine.input().SetScreenSize(width, height);
@@ -72,14 +62,9 @@ class DuelScreens : public EngineTest {
 
     void Draw(const std::string& shot) {
         renderer.Render(engine, width, height);
-        // RR_SCREEN_SHOTS=<folder> keeps a picture of each screen the test looks at.
-        const char* folder = std::getenv("RR_SCREEN_SHOTS");
-        if (folder == nullptr) return;
+        if (!ScreenShotsWanted(shot)) return;
         std::vector<unsigned char> pixels = renderer.ReadPixels(width, height);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(surface, (std::string(folder) + "/" + shot + ".png").c_str());
-        SDL_FreeSurface(surface);
+        KeepScreenShot(pixels, width, height, shot);
     }
 
     InGameManager* Match() const { return Common::InGmaeManager.get(); }

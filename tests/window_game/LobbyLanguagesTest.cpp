@@ -32,19 +32,10 @@
 #include "ui/ScrollView.h"
 #include "ui/Sprite.h"
 #include "ui/UiRoot.h"
+#include "window_game/ScreenChecks.h"
 
 namespace rr::test {
 namespace {
-
-bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 // The glyphs' own band of a drawn line: the text picture carries the font's ascent and descent above and
 // below the letters, which neighbouring lines may share without their letters touching.
@@ -63,13 +54,8 @@ class LobbyLanguages : public EngineTest {
         Prefs::Initialize();
         PromotionPopup::_isPopupShowed = true;  // the lobby itself, not the publisher's promotion over it
         UiInputLock::ResetOnLoad();
-        platform::SdlWindow::Options options;
-        options.visible = false;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        ASSERT_TRUE(window.Open(options, error)) << error;
-        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        OpenHiddenWindow(window, renderer, 540, 960);
+        if (HasFatalFailure()) return;
         width = window.drawableWidth();
         height = window.drawableHeight();
         engine.input().SetScreenSize(width, height);
@@ -96,14 +82,9 @@ class LobbyLanguages : public EngineTest {
 
     void Draw(const std::string& shot) {
         renderer.Render(engine, width, height);
-        // RR_SCREEN_SHOTS=<folder> keeps a picture of each screen the test looks at.
-        const char* folder = std::getenv("RR_SCREEN_SHOTS");
-        if (folder == nullptr) return;
+        if (!ScreenShotsWanted(shot)) return;
         std::vector<unsigned char> pixels = renderer.ReadPixels(width, height);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(surface, (std::string(folder) + "/" + shot + ".png").c_str());
-        SDL_FreeSurface(surface);
+        KeepScreenShot(pixels, width, height, shot);
     }
 
     // Whether a sprite's picture is solid in its middle (read once per picture).

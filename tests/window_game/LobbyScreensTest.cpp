@@ -29,15 +29,10 @@
 #include "ui/ScrollView.h"
 #include "ui/UiRoot.h"
 #include "ui/Widget.h"
+#include "window_game/ScreenChecks.h"
 
 namespace rr::test {
 namespace {
-
-bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
 
 // The shipped lobby drawn in a hidden window, as a player sees it.
 class LobbyScreens : public EngineTest {
@@ -60,13 +55,8 @@ class LobbyScreens : public EngineTest {
     }
 
     void Open(int w, int h) {
-        platform::SdlWindow::Options options;
-        options.visible = false;
-        options.width = w;
-        options.height = h;
-        std::string error;
-        ASSERT_TRUE(window.Open(options, error)) << error;
-        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        OpenHiddenWindow(window, renderer, w, h);
+        if (HasFatalFailure()) return;
         width = window.drawableWidth();
         height = window.drawableHeight();
         engine.input().SetScreenSize(width, height);
@@ -89,13 +79,7 @@ class LobbyScreens : public EngineTest {
         platform.Frames(2);
         renderer.Render(engine, width, height);
         pixels = renderer.ReadPixels(width, height);
-        // RR_SCREEN_SHOTS=<folder> keeps a picture of each screen the test looks at.
-        const char* folder = std::getenv("RR_SCREEN_SHOTS");
-        if (folder == nullptr || shot.empty()) return;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(surface, (std::string(folder) + "/" + shot + ".png").c_str());
-        SDL_FreeSurface(surface);
+        KeepScreenShot(pixels, width, height, shot);
     }
 
     // The brightness of the screen around a node's centre (pixels, origin top-left).

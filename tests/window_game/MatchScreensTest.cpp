@@ -26,19 +26,10 @@
 #include "ui/Label.h"
 #include "ui/UiRoot.h"
 #include "ui/Widget.h"
+#include "window_game/ScreenChecks.h"
 
 namespace rr::test {
 namespace {
-
-bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 // The match screens of the shipped content drawn in a hidden window of a chosen size, as a player sees them.
 class MatchScreens : public EngineTest {
@@ -56,13 +47,8 @@ class MatchScreens : public EngineTest {
     }
 
     void Open(int w, int h) {
-        platform::SdlWindow::Options options;
-        options.visible = false;
-        options.width = w;
-        options.height = h;
-        std::string error;
-        ASSERT_TRUE(window.Open(options, error)) << error;
-        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        OpenHiddenWindow(window, renderer, w, h);
+        if (HasFatalFailure()) return;
         Resize(window.drawableWidth(), window.drawableHeight());
     }
     void Resize(int w, int h) {
@@ -90,14 +76,9 @@ class MatchScreens : public EngineTest {
 
     void Draw(const std::string& shot = {}) {
         renderer.Render(engine, width, height);
-        // RR_SCREEN_SHOTS=<folder> keeps a picture of each screen the test looks at.
-        const char* folder = std::getenv("RR_SCREEN_SHOTS");
-        if (folder == nullptr || shot.empty()) return;
+        if (!ScreenShotsWanted(shot)) return;
         std::vector<unsigned char> pixels = renderer.ReadPixels(width, height);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
-        IMG_SavePNG(surface, (std::string(folder) + "/" + shot + ".png").c_str());
-        SDL_FreeSurface(surface);
+        KeepScreenShot(pixels, width, height, shot);
     }
 
     InGameManager* Match() const { return Common::InGmaeManager.get(); }
