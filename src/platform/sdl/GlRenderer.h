@@ -86,6 +86,16 @@ class GlRenderer {
     };
     const Stats& stats() const { return stats_; }
 
+    // For finding where the shading goes: each draw of the next frames counted by an occlusion query, the
+    // fragments that passed the depth test (so were shaded and written). Slows every draw; off in play.
+    struct DrawCost {
+        std::string what;
+        long long fragments = 0;
+    };
+    void SetCountFragments(bool on) { countFragments_ = on; }
+    // The last frame's draws in the order drawn.
+    const std::vector<DrawCost>& drawCosts() const { return drawCosts_; }
+
   private:
     struct GpuTexture {
         GLuint id = 0;
@@ -147,6 +157,9 @@ class GlRenderer {
     void DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& root);
     void InstallTextMeasure(engine::Engine& engine);
     void BindTexture(GLuint texture);
+    void BeginCount();
+    void EndCount();
+    void CollectCounts();
     void SetBlend(Blend blend);
     Mesh& MeshFor(int primitive, int detail = 0);
     int SphereDetail(const glm::mat4& model, const glm::vec3& cameraPosition, float pixelsPerRadian) const;
@@ -188,6 +201,7 @@ class GlRenderer {
     struct Drawn {
         float distance;
         engine::MeshRenderer* renderer;
+        float inside = 0.0f;  // solid meshes about the camera: how near their box comes
     };
     std::vector<Drawn> opaque_, transparent_;
     std::vector<engine::MeshRenderer*> cutouts_;
@@ -201,6 +215,10 @@ class GlRenderer {
     std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered_;
     TextRenderer text_;
     Stats stats_;
+    bool countFragments_ = false;
+    std::string countWhat_;  // what the draws being counted belong to
+    std::vector<std::pair<GLuint, std::string>> countQueries_;
+    std::vector<DrawCost> drawCosts_;
 };
 
 }  // namespace rr::platform
