@@ -1351,9 +1351,9 @@ void BuildPrimitive(engine::MeshPrimitive kind, int detail, std::vector<Vertex>&
                     v.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)},
                                  {0, y, 0},
                                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
-                    if (i > 0)
-                        idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i),
-                                               centre + static_cast<unsigned>(i) + 1});
+                    // Both caps wound to face out, as the side does, so back faces can be culled.
+                    const unsigned k = centre + static_cast<unsigned>(i);
+                    if (i > 0) idx.insert(idx.end(), {centre, y < 0.0f ? k : k + 1, y < 0.0f ? k + 1 : k});
                 }
             }
             break;
@@ -1420,7 +1420,31 @@ float BoxDistance(const engine::MeshRenderer& renderer, const glm::vec3& cameraP
     return glm::length(outside);
 }
 
+// Boxes, cylinders and spheres are closed: from outside, their back faces are always hidden.
+bool ClosedPrimitive(engine::MeshPrimitive kind) {
+    return kind == engine::MeshPrimitive::box || kind == engine::MeshPrimitive::cylinder ||
+           kind == engine::MeshPrimitive::sphere;
+}
+
+// The winding of a primitive's outward faces on screen: the sphere's rings go clockwise seen from outside,
+// the others counter-clockwise; a mirroring model turns it over.
+GLenum FrontFaceOf(engine::MeshPrimitive kind, float determinant) {
+    const bool clockwise = (kind == engine::MeshPrimitive::sphere) != (determinant < 0.0f);
+    return clockwise ? GL_CCW : GL_CW;
+}
+
 }  // namespace
+
+void GlRenderer::SetCulling(GLenum frontFace) {
+    if (frontFace == culling_) return;
+    if (frontFace == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (culling_ == 0) glEnable(GL_CULL_FACE);
+        glFrontFace(frontFace);
+    }
+    culling_ = frontFace;
+}
 
 GlRenderer::Mesh& GlRenderer::MeshFor(int primitive, int detail) {
     Mesh& mesh = meshes_[primitive * 4 + detail];
@@ -1481,6 +1505,8 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // boards and discs are seen from both sides
+    glCullFace(GL_BACK);
+    culling_ = 0;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     uiVariant_ = -1;  // the interface programs are put aside here
     // The map's sun; without one, a soft grey light from behind the shooter's right shoulder.
@@ -1528,13 +1554,15 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
         EndCount();
     };
-    auto draw = [&](engine::MeshRenderer* renderer, Blend blend) {
+    auto draw = [&](engine::MeshRenderer* renderer, Blend blend, bool cull = false) {
         static const engine::Material kDefault{};
         const auto& materials = renderer->materials;
         const glm::mat4& model = renderer->node()->localToWorld();
         const glm::mat3 linear(model);
         // Scaled flat to nothing: nothing to see, and no normals to work out.
-        if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+        const float determinant = glm::determinant(linear);
+        if (std::abs(determinant) < 1e-12f) return;
+        SetCulling(cull ? FrontFaceOf(renderer->mesh, determinant) : 0);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -1604,8 +1632,12 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.inside < b.inside;
     });
+    // A closed solid seen from outside shows only its front faces: its back faces are culled before they
+    // are set up and rasterised.
     for (const Drawn& d : opaque_)
-        draw(d.renderer, Blend::Off);
+        draw(d.renderer, Blend::Off,
+             ClosedPrimitive(d.renderer->mesh) && (d.distance > 0.0f || d.inside > 0.0f));
+    SetCulling(0);
     for (engine::MeshRenderer* renderer : cutouts)
         draw(renderer, Blend::On);
     std::sort(transparent_.begin(), transparent_.end(),

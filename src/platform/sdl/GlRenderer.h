@@ -161,6 +161,8 @@ class GlRenderer {
     void EndCount();
     void CollectCounts();
     void SetBlend(Blend blend);
+    // 0: both faces drawn; else back faces culled, this winding (GL_CW or GL_CCW) facing the camera.
+    void SetCulling(GLenum frontFace);
     Mesh& MeshFor(int primitive, int detail = 0);
     int SphereDetail(const glm::mat4& model, const glm::vec3& cameraPosition, float pixelsPerRadian) const;
 
@@ -179,6 +181,7 @@ class GlRenderer {
     GLuint flatVao_ = 0, flatVbo_ = 0;  // interface meshes made on the fly (nine slices, rings)
     GLuint boundTexture_ = 0;
     int blend_ = -1;  // -1: not known
+    GLenum culling_ = 0;
     bool scopeThisFrame_ = false;
     float scopeMaskRadius_ = 0.0f;  // pixels from the screen's centre beyond which the scope made it dark
     float scopeOuter_ = 0.0f;       // the plain-colour mask's inner polygon (share of the square), or 0
