@@ -1426,11 +1426,12 @@ bool ClosedPrimitive(engine::MeshPrimitive kind) {
            kind == engine::MeshPrimitive::sphere;
 }
 
-// The winding of a primitive's outward faces on screen: the sphere's rings go clockwise seen from outside,
-// the others counter-clockwise; a mirroring model turns it over.
+// The winding of a primitive's outward faces on screen. Seen from outside in the scene's own axes the
+// sphere's rings turn clockwise and the other primitives' faces counter-clockwise; the scene's left-handed
+// axes reach the screen mirrored, which turns both over, and so does a mirroring model.
 GLenum FrontFaceOf(engine::MeshPrimitive kind, float determinant) {
-    const bool clockwise = (kind == engine::MeshPrimitive::sphere) != (determinant < 0.0f);
-    return clockwise ? GL_CCW : GL_CW;
+    const bool clockwiseInScene = (kind == engine::MeshPrimitive::sphere) != (determinant < 0.0f);
+    return clockwiseInScene ? GL_CCW : GL_CW;
 }
 
 }  // namespace
