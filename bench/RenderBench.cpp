@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@
 #include "profile/Prefs.h"
 #include "profile/ProfileComponents.h"
 #include "profile/UserInfo.h"
+#include "shooting/PlayerManager.h"
 #include "shooting/ShootingComponents.h"
 #include "text/TextComponents.h"
 #include "ui/UiComponents.h"
@@ -104,6 +108,16 @@ class WindowedStage {
         return match != nullptr && match->isGameStart;
     }
     const rr::platform::GlRenderer& renderer() const { return renderer_; }
+    rr::platform::GlRenderer& renderer() { return renderer_; }
+    rr::AimBot& bot() { return *bot_; }
+    // Steps the game (no drawing) until `done`, at most `frames` frames.
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            bot_->Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
     std::string Label() const {
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         return std::to_string(window_.drawableWidth()) + "x" + std::to_string(window_.drawableHeight()) +
@@ -231,6 +245,76 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Where a frame's shading goes: every draw of one frame counted by an occlusion query (the fragments that
+// passed the depth test), summed by what drew them and printed dearest first, for a frame in play, one
+// through the scope and the result screen. The counters give each frame's total in screens.
+void PrintDrawCosts(const char* frame, rr::platform::GlRenderer& renderer, int width, int height,
+                    benchmark::State& state, const char* counter) {
+    std::map<std::string, std::pair<long long, int>> byWhat;
+    long long total = 0;
+    for (const auto& cost : renderer.drawCosts()) {
+        auto& entry = byWhat[cost.what];
+        entry.first += cost.fragments;
+        entry.second += 1;
+        total += cost.fragments;
+    }
+    std::vector<std::pair<std::string, std::pair<long long, int>>> sorted(byWhat.begin(), byWhat.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    const double screen = static_cast<double>(width) * height;
+    std::printf("== %s: %lld fragments (%.2f screens) in %zu draws\n", frame, total,
+                static_cast<double>(total) / screen, renderer.drawCosts().size());
+    for (std::size_t i = 0; i < sorted.size() && i < 40; ++i)
+        std::printf("%10lld %5.2f %3d  %s\n", sorted[i].second.first,
+                    static_cast<double>(sorted[i].second.first) / screen, sorted[i].second.second,
+                    sorted[i].first.c_str());
+    state.counters[counter] = static_cast<double>(total) / screen;
+}
+
+void BM_RenderFragmentsPerDraw(benchmark::State& state) {
+    for (auto _ : state) {
+        WindowedStage stage(kBusyStageIndex);
+        if (!stage.error().empty()) {
+            state.SkipWithError(stage.error().c_str());
+            return;
+        }
+        const int width = 540, height = 960;
+        auto match = [] { return rr::Common::InGmaeManager.get(); };
+        auto scoped = [&] {
+            rr::PlayerManager* player = match() != nullptr ? match()->mainPlayer.get() : nullptr;
+            return player != nullptr && player->playerState == rr::PlayerActionState::FireReady &&
+                   player->playerCamera && player->playerCamera->fieldOfView <= 30.0f;
+        };
+        auto flying = [&] {
+            return match() != nullptr && match()->gameFlowState == rr::InGameFlowState::FlyBullet;
+        };
+        auto counted = [&](const char* name, const char* counter) {
+            stage.renderer().SetCountFragments(true);
+            stage.Frame(false);
+            stage.renderer().SetCountFragments(false);
+            PrintDrawCosts(name, stage.renderer(), width, height, state, counter);
+        };
+        stage.bot().aimError = 0.01f;
+        stage.Frame(false);
+        if (!stage.RunUntil([&] { return stage.Started(); }, 60 * 20)) {
+            state.SkipWithError("the match did not start");
+            return;
+        }
+        stage.RunUntil([] { return false; }, 30);
+        counted("at rest", "rest_screens");
+        stage.RunUntil(scoped, 60 * 30);
+        stage.RunUntil([] { return false; }, 20);
+        counted("through the scope", "scope_screens");
+        stage.RunUntil(flying, 60 * 30);
+        stage.RunUntil([] { return false; }, 12);
+        counted("following the bullet", "flight_screens");
+        stage.bot().PlayToEnd(60 * 240);
+        stage.RunUntil([] { return false; }, 90);
+        counted("the result", "result_screens");
+    }
+}
+BENCHMARK(BM_RenderFragmentsPerDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 #endif

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Engine.h"
@@ -196,6 +197,97 @@ TEST_F(RendererTest, MapSunColoursTheBoardItFacesAndLeavesTheTurnedAwayOneToTheA
                     p.b >= c.low.b && p.b <= c.high.b)
             << "centre pixel " << p.r << ", " << p.g << ", " << p.b;
     }
+}
+
+// Back faces of closed solids are left out when the camera is outside them: the lit face the camera looks
+// at must still show, for a mirrored model too, and from inside a solid its far inner wall must show. A red
+// sun from behind the camera lights the near face; the inner walls face away from it and get the grey
+// ambient only; the sky is blue.
+TEST_F(RendererTest, ClosedSolidsShowTheirFacingSideMirroredOrNotAndTheirInsideAroundTheCamera) {
+    struct SolidCase {
+        const char* what;
+        const char* mesh;
+        glm::vec3 position, scale;
+        bool lit;  // the near outer face (red) rather than an inner wall (grey)
+    };
+    const SolidCase cases[] = {
+        {"box ahead", "box", {0, 0, 4}, {1, 1, 1}, true},
+        {"box ahead, mirrored", "box", {0, 0, 4}, {-1, 1, 1}, true},
+        {"cylinder ahead, top cap towards the camera", "cylinder", {0, 0, 4}, {1, 1, 1}, true},
+        {"cylinder ahead, mirrored", "cylinder", {0, 0, 4}, {1, -1, 1}, true},
+        {"sphere ahead", "sphere", {0, 0, 4}, {1, 1, 1}, true},
+        {"sphere ahead, mirrored", "sphere", {0, 0, 4}, {1, 1, -1}, true},
+        {"inside a box", "box", {0, 0, 0}, {20, 20, 20}, false},
+        {"inside a sphere", "sphere", {0, 0, 0}, {20, 20, 20}, false},
+        {"inside a cylinder", "cylinder", {0, 0, 0}, {20, 20, 20}, false},
+    };
+    for (const SolidCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto colour = [](float r, float g, float b) { return engine::Json::array({r, g, b, 1.0f}); };
+        // The cylinder stands along y: turned to lie along the view, its top cap faces the camera.
+        const bool cylinder = std::string(c.mesh) == "cylinder";
+        engine::Json solid = {
+            {"name", "Solid"},
+            {"position", {c.position.x, c.position.y, c.position.z}},
+            {"rotation", {cylinder ? 90 : 0, 0, 0}},
+            {"scale", {c.scale.x, c.scale.y, c.scale.z}},
+            {"components",
+             {{{"type", "MeshRenderer"},
+               {"mesh", c.mesh},
+               {"materials", {{{"name", "Solid"}, {"colors", {{"_Color", colour(1, 1, 1)}}}}}}}}}};
+        engine::Json camera = {
+            {"name", "Camera"},
+            {"components",
+             {{{"type", "Camera"}, {"fieldOfView", 30}, {"backgroundColor", colour(0, 0, 1)}}}}};
+        engine::Json sun = {{"name", "Sun"},
+                            {"components",
+                             {{{"type", "Light"},
+                               {"color", colour(1, 0, 0)},
+                               {"intensity", 1},
+                               {"ambientSkyColor", colour(0.3f, 0.3f, 0.3f)},
+                               {"ambientGroundColor", colour(0.3f, 0.3f, 0.3f)},
+                               {"fogDensity", 0}}}}};
+        ASSERT_TRUE(engine.LoadSceneFromJson(engine::Json{{"nodes", {solid, camera, sun}}}, "SolidScene"));
+        Render();
+        const glm::ivec4 p = Pixel(width / 2, height / 2);
+        if (c.lit) {
+            EXPECT_GT(p.r, 200) << p.r << ", " << p.g << ", " << p.b;
+            EXPECT_LT(p.b, 110) << p.r << ", " << p.g << ", " << p.b;
+        } else {
+            EXPECT_TRUE(p.r > 40 && p.r < 110 && std::abs(p.r - p.b) < 10)
+                << p.r << ", " << p.g << ", " << p.b;
+        }
+    }
+}
+
+// The occlusion-query tally sees each draw's shaded fragments: a sphere shades only the side it shows, about
+// as many fragments as the pixels it covers (both its halves would be about half as many again).
+TEST_F(RendererTest, FragmentTallyOfASphereIsTheAreaItCovers) {
+    auto colour = [](float r, float g, float b) { return engine::Json::array({r, g, b, 1.0f}); };
+    engine::Json sphere = {
+        {"name", "Ball"},
+        {"position", {0, 0, 4}},
+        {"components",
+         {{{"type", "MeshRenderer"},
+           {"mesh", "sphere"},
+           {"materials", {{{"name", "Ball"}, {"colors", {{"_TintColor", colour(1, 0, 0)}}}}}}}}}};
+    engine::Json camera = {
+        {"name", "Camera"},
+        {"components", {{{"type", "Camera"}, {"fieldOfView", 30}, {"backgroundColor", colour(0, 0, 1)}}}}};
+    ASSERT_TRUE(engine.LoadSceneFromJson(engine::Json{{"nodes", {sphere, camera}}}, "BallScene"));
+    renderer.SetCountFragments(true);
+    Render();
+    renderer.SetCountFragments(false);
+    long long red = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            red += Pixel(x, y).r > 200 ? 1 : 0;
+    long long ball = 0;
+    for (const auto& cost : renderer.drawCosts())
+        if (cost.what == "mesh Ball") ball += cost.fragments;
+    ASSERT_GT(red, 1000);
+    EXPECT_GE(ball, red * 99 / 100);
+    EXPECT_LE(ball, red * 102 / 100);
 }
 
 TEST_F(RendererTest, SecondMaterialIsBlendedOverTheFirst) {

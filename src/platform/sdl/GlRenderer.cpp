@@ -585,6 +585,30 @@ void GlRenderer::BindTexture(GLuint texture) {
     boundTexture_ = texture;
 }
 
+void GlRenderer::BeginCount() {
+    if (!countFragments_ || warming_) return;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    countQueries_.push_back({query, countWhat_});
+}
+
+void GlRenderer::EndCount() {
+    if (!countFragments_ || warming_) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+}
+
+void GlRenderer::CollectCounts() {
+    drawCosts_.clear();
+    for (auto& [query, what] : countQueries_) {
+        GLint64 samples = 0;
+        glGetQueryObjecti64v(query, GL_QUERY_RESULT, &samples);
+        drawCosts_.push_back({std::move(what), static_cast<long long>(samples)});
+        glDeleteQueries(1, &query);
+    }
+    countQueries_.clear();
+}
+
 void GlRenderer::SetBlend(Blend blend) {
     const int want = blend == Blend::On ? 1 : 0;
     if (blend_ == want) return;
@@ -610,6 +634,7 @@ void GlRenderer::Render(engine::Engine& engine, int width, int height) {
     const bool scope = camera != nullptr && width > 0 && height > 0 && ScopeActive(*camera);
     DrawFrame(engine, width, height, scope);
     stats_.textCacheEntries = static_cast<int>(texts_.size());
+    if (countFragments_) CollectCounts();
 }
 
 void GlRenderer::DrawFrame(engine::Engine& engine, int width, int height, bool scope) {
@@ -684,7 +709,9 @@ void GlRenderer::DrawQuad(const glm::vec4& rect, const glm::vec4& uv, const glm:
     glUniform4fv(ui_->uv, 1, glm::value_ptr(uv));
     glUniform4fv(ui_->color, 1, glm::value_ptr(color));
     BindTexture(texture != 0 ? texture : whiteTexture_);
+    BeginCount();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EndCount();
 }
 
 // Vertices as shares of `rect`, with their own picture coordinates; the fill is measured across the rect.
@@ -701,7 +728,9 @@ void GlRenderer::DrawFlat(const std::vector<FlatVertex>& vertices, GLenum mode, 
     glUniform4f(ui_->uv, 0.0f, 0.0f, 1.0f, 1.0f);
     glUniform4fv(ui_->color, 1, glm::value_ptr(color));
     BindTexture(texture != 0 ? texture : whiteTexture_);
+    BeginCount();
     glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+    EndCount();
     glBindVertexArray(quadVao_);
 }
 
@@ -755,9 +784,11 @@ void GlRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root) {
     glm::vec4 color = widget.FinalColor();
     if (warming_) color.a = std::max(color.a, 0.5f);
     if (color.a <= 0.0f) return;
+    if (countFragments_) countWhat_ = "widget " + widget.node()->name();
     if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
         const std::string path = sprite->ResourcePath();
         if (path.empty()) return;
+        if (countFragments_) countWhat_ += " " + path;
         const GpuTexture* picture = Texture(path);
         if (picture == nullptr) ++stats_.missingTextures;
         const GLuint texture = picture != nullptr ? picture->id : missingTexture_;
@@ -988,6 +1019,7 @@ void GlRenderer::DrawScopeMask(int width, int height) {
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
     SetUiDepth(-1.0f);
+    countWhat_ = "scope mask";
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     glm::mat4 projection = glm::ortho(0.0f, w, 0.0f, h);
     SetUiProjection(projection);
@@ -1031,6 +1063,7 @@ void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
     const ScopeSquare sq = ScopeSquareOf(w, h);
     const glm::vec4 rect(sq.x0, sq.y0, sq.side, sq.side);
     const glm::vec4 whole(0, 0, 1, 1);
+    countWhat_ = "scope vignette";
     if (const GpuTexture* vignette = Texture("Graphics/Sprite/scope_vignette")) {
         if (vignette->frame.valid) {
             const float inner =
@@ -1048,6 +1081,7 @@ void GlRenderer::DrawScope(engine::Engine& engine, int width, int height) {
     }
     if (warming_ || !InterfaceHasSprite(engine, "scope_reticle")) {
         if (const GpuTexture* reticle = Texture("Graphics/Sprite/scope_reticle")) {
+            countWhat_ = "scope reticle";
             DrawQuad(rect, whole, glm::vec4(1.0f), reticle->id);
             stats_.scopeReticle = true;
         }
@@ -1223,7 +1257,10 @@ void GlRenderer::DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& r
         BindTexture(path.empty() ? whiteTexture_ : PictureOrMissing(path));
         Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh));
         glBindVertexArray(mesh.vao);
+        if (countFragments_) countWhat_ = "interface model " + renderer->node()->name();
+        BeginCount();
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        EndCount();
         ++stats_.interfaceMeshes;
     }
     // Back to flat drawing for the widgets after it.
@@ -1314,9 +1351,9 @@ void BuildPrimitive(engine::MeshPrimitive kind, int detail, std::vector<Vertex>&
                     v.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)},
                                  {0, y, 0},
                                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
-                    if (i > 0)
-                        idx.insert(idx.end(), {centre, centre + static_cast<unsigned>(i),
-                                               centre + static_cast<unsigned>(i) + 1});
+                    // Both caps wound to face out, as the side does, so back faces can be culled.
+                    const unsigned k = centre + static_cast<unsigned>(i);
+                    if (i > 0) idx.insert(idx.end(), {centre, y < 0.0f ? k : k + 1, y < 0.0f ? k + 1 : k});
                 }
             }
             break;
@@ -1350,19 +1387,65 @@ void BuildPrimitive(engine::MeshPrimitive kind, int detail, std::vector<Vertex>&
 
 namespace {
 
+// Bounding radius of each unit primitive (box, cylinder, disc, sphere, plane, quad), and half the size of its
+// box.
+constexpr float kPrimitiveRadius[] = {0.8661f, 1.1181f, 0.5f, 0.5f, 7.0711f, 0.7072f};
+const glm::vec3 kPrimitiveHalf[] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.0f},
+                                    {0.5f, 0.5f, 0.5f}, {5.0f, 0.0f, 5.0f}, {0.5f, 0.5f, 0.0f}};
+
 // How near the camera a mesh's bounding sphere comes: big ground planes and hills are drawn first, so what
 // they hide is never shaded.
 float NearestDistance(const engine::MeshRenderer& renderer, const glm::vec3& cameraPosition) {
-    // Bounding radius of each unit primitive (box, cylinder, disc, sphere, plane, quad).
-    constexpr float kRadius[] = {0.8661f, 1.1181f, 0.5f, 0.5f, 7.0711f, 0.7072f};
     const glm::mat4& model = renderer.node()->localToWorld();
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    const float radius = kRadius[std::clamp(static_cast<int>(renderer.mesh), 0, 5)] * scale;
+    const float radius = kPrimitiveRadius[std::clamp(static_cast<int>(renderer.mesh), 0, 5)] * scale;
     return std::max(0.0f, glm::length(glm::vec3(model[3]) - cameraPosition) - radius);
 }
 
+// How near the camera a mesh's box comes, to order meshes whose bounding spheres both hold the camera: a
+// strip lying on the ground (a lane) comes before the ground under it, which it hides.
+float BoxDistance(const engine::MeshRenderer& renderer, const glm::vec3& cameraPosition) {
+    const glm::vec3& half = kPrimitiveHalf[std::clamp(static_cast<int>(renderer.mesh), 0, 5)];
+    const glm::mat4& model = renderer.node()->localToWorld();
+    const glm::vec3 offset = cameraPosition - glm::vec3(model[3]);
+    // The box's axes as the model scales and turns them (a shear is too small to matter to an order).
+    glm::vec3 outside(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec3 column(model[axis]);
+        const float length = glm::length(column);
+        const float along = length > 0.0f ? glm::dot(offset, column) / length : 0.0f;
+        outside[axis] = std::max(0.0f, std::abs(along) - half[axis] * length);
+    }
+    return glm::length(outside);
+}
+
+// Boxes, cylinders and spheres are closed: from outside, their back faces are always hidden.
+bool ClosedPrimitive(engine::MeshPrimitive kind) {
+    return kind == engine::MeshPrimitive::box || kind == engine::MeshPrimitive::cylinder ||
+           kind == engine::MeshPrimitive::sphere;
+}
+
+// The winding of a primitive's outward faces on screen. Seen from outside in the scene's own axes the
+// sphere's rings turn clockwise and the other primitives' faces counter-clockwise; the scene's left-handed
+// axes reach the screen mirrored, which turns both over, and so does a mirroring model.
+GLenum FrontFaceOf(engine::MeshPrimitive kind, float determinant) {
+    const bool clockwiseInScene = (kind == engine::MeshPrimitive::sphere) != (determinant < 0.0f);
+    return clockwiseInScene ? GL_CCW : GL_CW;
+}
+
 }  // namespace
+
+void GlRenderer::SetCulling(GLenum frontFace) {
+    if (frontFace == culling_) return;
+    if (frontFace == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (culling_ == 0) glEnable(GL_CULL_FACE);
+        glFrontFace(frontFace);
+    }
+    culling_ = frontFace;
+}
 
 GlRenderer::Mesh& GlRenderer::MeshFor(int primitive, int detail) {
     Mesh& mesh = meshes_[primitive * 4 + detail];
@@ -1423,6 +1506,8 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // boards and discs are seen from both sides
+    glCullFace(GL_BACK);
+    culling_ = 0;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     uiVariant_ = -1;  // the interface programs are put aside here
     // The map's sun; without one, a soft grey light from behind the shooter's right shoulder.
@@ -1466,15 +1551,19 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         glUniform1i(mesh_.unlit, material.HasProperty("_TintColor") ? 1 : 0);
         glUniform1f(mesh_.gloss, material.GetFloat("_Glossiness"));
         BindTexture(path.empty() ? whiteTexture_ : PictureOrMissing(path));
+        BeginCount();
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        EndCount();
     };
-    auto draw = [&](engine::MeshRenderer* renderer, Blend blend) {
+    auto draw = [&](engine::MeshRenderer* renderer, Blend blend, bool cull = false) {
         static const engine::Material kDefault{};
         const auto& materials = renderer->materials;
         const glm::mat4& model = renderer->node()->localToWorld();
         const glm::mat3 linear(model);
         // Scaled flat to nothing: nothing to see, and no normals to work out.
-        if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+        const float determinant = glm::determinant(linear);
+        if (std::abs(determinant) < 1e-12f) return;
+        SetCulling(cull ? FrontFaceOf(renderer->mesh, determinant) : 0);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -1484,6 +1573,9 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         Mesh& mesh = MeshFor(static_cast<int>(renderer->mesh), detail);
         glBindVertexArray(mesh.vao);
         SetBlend(blend);
+        if (countFragments_)
+            countWhat_ =
+                std::string(blend == Blend::On ? "blended mesh " : "mesh ") + renderer->node()->name();
         drawMaterial(materials.empty() ? kDefault : materials.front(), mesh);
         ++stats_.meshes;
         if (materials.size() < 2) return;
@@ -1531,15 +1623,22 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
                 const GpuTexture* picture = materials.empty() ? nullptr : textureOf(materials.front());
                 if (picture != nullptr && !picture->opaque)
                     cutouts.push_back(renderer);
+                else if (const float nearest = NearestDistance(*renderer, cameraPosition); nearest > 0.0f)
+                    opaque_.push_back({nearest, renderer});
                 else
-                    opaque_.push_back({NearestDistance(*renderer, cameraPosition), renderer});
+                    opaque_.push_back({0.0f, renderer, BoxDistance(*renderer, cameraPosition)});
             }
         }
     }
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.inside < b.inside;
+    });
+    // A closed solid seen from outside shows only its front faces: its back faces are culled before they
+    // are set up and rasterised.
     for (const Drawn& d : opaque_)
-        draw(d.renderer, Blend::Off);
+        draw(d.renderer, Blend::Off,
+             ClosedPrimitive(d.renderer->mesh) && (d.distance > 0.0f || d.inside > 0.0f));
+    SetCulling(0);
     for (engine::MeshRenderer* renderer : cutouts)
         draw(renderer, Blend::On);
     std::sort(transparent_.begin(), transparent_.end(),
@@ -1555,6 +1654,7 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
     Mesh& quad = MeshFor(static_cast<int>(engine::MeshPrimitive::quad));
     glBindVertexArray(quad.vao);
     BindTexture(whiteTexture_);
+    countWhat_ = "puffs";
     glUniform1i(puff_.unlit, 1);
     glUniform4f(puff_.emission, 0, 0, 0, 0);
     const glm::mat3 identity(1.0f);
@@ -1567,7 +1667,9 @@ void GlRenderer::DrawScene(engine::Engine& engine, int width, int height) {
         model[3] = glm::vec4(at, 1);
         glUniformMatrix4fv(puff_.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniform4fv(puff_.color, 1, glm::value_ptr(color));
+        BeginCount();
         glDrawElements(GL_TRIANGLES, quad.count, GL_UNSIGNED_INT, nullptr);
+        EndCount();
     };
     if (warming_) billboard(cameraPosition + camera->node()->forward() * 5.0f, 0.1f, glm::vec4(1.0f));
     for (const auto& root : engine.roots()) {

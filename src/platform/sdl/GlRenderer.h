@@ -86,6 +86,16 @@ class GlRenderer {
     };
     const Stats& stats() const { return stats_; }
 
+    // For finding where the shading goes: each draw of the next frames counted by an occlusion query, the
+    // fragments that passed the depth test (so were shaded and written). Slows every draw; off in play.
+    struct DrawCost {
+        std::string what;
+        long long fragments = 0;
+    };
+    void SetCountFragments(bool on) { countFragments_ = on; }
+    // The last frame's draws in the order drawn.
+    const std::vector<DrawCost>& drawCosts() const { return drawCosts_; }
+
   private:
     struct GpuTexture {
         GLuint id = 0;
@@ -147,7 +157,12 @@ class GlRenderer {
     void DrawInterfaceModel(const ui::Widget& space, const ui::UiRoot& root);
     void InstallTextMeasure(engine::Engine& engine);
     void BindTexture(GLuint texture);
+    void BeginCount();
+    void EndCount();
+    void CollectCounts();
     void SetBlend(Blend blend);
+    // 0: both faces drawn; else back faces culled, this winding (GL_CW or GL_CCW) facing the camera.
+    void SetCulling(GLenum frontFace);
     Mesh& MeshFor(int primitive, int detail = 0);
     int SphereDetail(const glm::mat4& model, const glm::vec3& cameraPosition, float pixelsPerRadian) const;
 
@@ -166,6 +181,7 @@ class GlRenderer {
     GLuint flatVao_ = 0, flatVbo_ = 0;  // interface meshes made on the fly (nine slices, rings)
     GLuint boundTexture_ = 0;
     int blend_ = -1;  // -1: not known
+    GLenum culling_ = 0;
     bool scopeThisFrame_ = false;
     float scopeMaskRadius_ = 0.0f;  // pixels from the screen's centre beyond which the scope made it dark
     float scopeOuter_ = 0.0f;       // the plain-colour mask's inner polygon (share of the square), or 0
@@ -188,6 +204,7 @@ class GlRenderer {
     struct Drawn {
         float distance;
         engine::MeshRenderer* renderer;
+        float inside = 0.0f;  // solid meshes about the camera: how near their box comes
     };
     std::vector<Drawn> opaque_, transparent_;
     std::vector<engine::MeshRenderer*> cutouts_;
@@ -201,6 +218,10 @@ class GlRenderer {
     std::vector<std::pair<std::tuple<int, int, std::size_t>, ui::Widget*>> ordered_;
     TextRenderer text_;
     Stats stats_;
+    bool countFragments_ = false;
+    std::string countWhat_;  // what the draws being counted belong to
+    std::vector<std::pair<GLuint, std::string>> countQueries_;
+    std::vector<DrawCost> drawCosts_;
 };
 
 }  // namespace rr::platform
