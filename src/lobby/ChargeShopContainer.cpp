@@ -125,13 +125,7 @@ void ChargeShopContainer::ListItems() {
     ui::Grid* grid = itemGrid.get();
     if (grid == nullptr) return;
     engine::Engine& engine = engine::Engine::Current();
-    std::vector<engine::Node*> old;
-    for (const auto& child : grid->node()->children())
-        old.push_back(child.get());
-    for (engine::Node* child : old) {
-        child->SetActive(false);
-        engine.Destroy(child);
-    }
+    lobby_ui::DestroyChildren(grid->node());
     const engine::Node* entryTemplate = engine.resources().LoadPrefab("Prefabs/UI/ChargeItemContainer");
     if (entryTemplate == nullptr) {
         engine::Log::Error("ChargeShopContainer: Prefabs/UI/ChargeItemContainer is missing");

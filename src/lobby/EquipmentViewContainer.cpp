@@ -245,17 +245,25 @@ void EquipmentViewContainer::OnSelectedSubTab(engine::Node* tab) {
     ResetMenu();
 }
 
-void EquipmentViewContainer::ClearGrid(ui::Grid* grid) {
-    if (grid == nullptr) return;
-    engine::Engine& engine = engine::Engine::Current();
-    // Detached at once, so the rebuilt list never finds last list's icons among its children.
-    std::vector<engine::Node*> old;
-    for (const auto& child : grid->node()->children())
-        old.push_back(child.get());
-    for (engine::Node* child : old) {
-        child->SetActive(false);
-        engine.Destroy(child);
+// Short of the price: asks whether to open the shop on the missing currency's page, and says it asked.
+bool EquipmentViewContainer::AskToChargeIfShort(const UserInfo& user, int gold, int dia) {
+    switch (shop_rules::CheckFunds(user, gold, dia)) {
+        case shop_rules::Shortfall::Gold:
+            chargeTargetName = ShopData::ChargeType::_Gold;
+            Question("UI_NotEnoughGoldDesc", node(), "OnCharge");
+            return true;
+        case shop_rules::Shortfall::Dia:
+            chargeTargetName = ShopData::ChargeType::_Dia;
+            Question("UI_NotEnoughCashDesc", node(), "OnCharge");
+            return true;
+        case shop_rules::Shortfall::None:
+            break;
     }
+    return false;
+}
+
+void EquipmentViewContainer::ClearGrid(ui::Grid* grid) {
+    if (grid != nullptr) lobby_ui::DestroyChildren(grid->node());
 }
 
 // ------------------------------------------------------------------------------------------------- list
@@ -609,18 +617,7 @@ void EquipmentViewContainer::OnBuyItem() {
             buyItemCash = item->dia;
     }
     if (buyItemGold == 0 && buyItemCash == 0) return;  // a free default is never sold
-    switch (shop_rules::CheckFunds(*user, buyItemGold, buyItemCash)) {
-        case shop_rules::Shortfall::Gold:
-            chargeTargetName = ShopData::ChargeType::_Gold;
-            Question("UI_NotEnoughGoldDesc", node(), "OnCharge");
-            return;
-        case shop_rules::Shortfall::Dia:
-            chargeTargetName = ShopData::ChargeType::_Dia;
-            Question("UI_NotEnoughCashDesc", node(), "OnCharge");
-            return;
-        case shop_rules::Shortfall::None:
-            break;
-    }
+    if (AskToChargeIfShort(*user, buyItemGold, buyItemCash)) return;
     pendingTab_ = currentMainTab;
     pendingIndex_ = item->index;
     const std::string name = Str(ItemKeyPrefix(currentMainTab) + std::to_string(item->index));
@@ -707,18 +704,7 @@ void EquipmentViewContainer::OnRifleRepair() {
                                : -1;
     if (durability < 0 || durability > 99) return;
     const bool gold = rifleRepairBuyType == BuyType::Gold;
-    switch (shop_rules::CheckFunds(*user, gold ? rifleRepairPrice : 0, gold ? 0 : rifleRepairPrice)) {
-        case shop_rules::Shortfall::Gold:
-            chargeTargetName = ShopData::ChargeType::_Gold;
-            Question("UI_NotEnoughGoldDesc", node(), "OnCharge");
-            return;
-        case shop_rules::Shortfall::Dia:
-            chargeTargetName = ShopData::ChargeType::_Dia;
-            Question("UI_NotEnoughCashDesc", node(), "OnCharge");
-            return;
-        case shop_rules::Shortfall::None:
-            break;
-    }
+    if (AskToChargeIfShort(*user, gold ? rifleRepairPrice : 0, gold ? 0 : rifleRepairPrice)) return;
     pendingRepair_ = true;
     Question("UI_RifleRepairBuyDesc", node(), "RifleRepair");
 }

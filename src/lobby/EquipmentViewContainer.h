@@ -19,6 +19,7 @@ struct ItemData;
 struct RifleData;
 class ItemIconContainer;
 class HelpItemContainer;
+class UserInfo;
 
 // The item screen: rifles, bullets, gear and help items, the chosen item's model and abilities against the
 // equipped one, and buying, equipping and repairing. It is the lobby's equipment tab and, inside the match,
@@ -131,6 +132,7 @@ class EquipmentViewContainer : public engine::Component {
     void SetPriceButton(engine::Node* button, const ItemData& item);
     void ShowModel(const std::string& path, engine::Node* point, const std::string& pointClip);
     void ClearGrid(ui::Grid* grid);
+    bool AskToChargeIfShort(const UserInfo& user, int gold, int dia);
     void ShowLoading(bool shown);
     void RefreshLobby();
 

@@ -1,9 +1,12 @@
 #include "lobby/LobbyUi.h"
 
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+
+#include <vector>
 
 namespace rr::lobby_ui {
 
@@ -38,6 +41,18 @@ void ReplayTweens(engine::Node* node, bool withChildren) {
 void ClearPanelAlpha(engine::Node* node) {
     if (node == nullptr) return;
     if (auto* panel = node->GetComponent<ui::Panel>()) panel->alpha = 0.0f;
+}
+
+void DestroyChildren(engine::Node* node) {
+    if (node == nullptr) return;
+    engine::Engine& engine = engine::Engine::Current();
+    std::vector<engine::Node*> old;
+    for (const auto& child : node->children())
+        old.push_back(child.get());
+    for (engine::Node* child : old) {
+        child->SetActive(false);
+        engine.Destroy(child);
+    }
 }
 
 }  // namespace rr::lobby_ui

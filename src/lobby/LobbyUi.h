@@ -16,5 +16,8 @@ void SetChildLabelText(engine::Node* node, const char* path, const std::string& 
 void ReplayTweens(engine::Node* node, bool withChildren);
 // Starts the node's panel transparent, for its tweens to fade it in.
 void ClearPanelAlpha(engine::Node* node);
+// Hides and destroys every child of the node (a list being rebuilt). Detached at once, so the rebuilt list
+// never finds the last list's entries among its children.
+void DestroyChildren(engine::Node* node);
 
 }  // namespace rr::lobby_ui

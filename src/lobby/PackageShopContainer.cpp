@@ -78,13 +78,7 @@ void PackageShopContainer::SetPackageShop() {
     ui::Grid* grid = itemGrid.get();
     if (grid == nullptr) return;
     engine::Engine& engine = engine::Engine::Current();
-    std::vector<engine::Node*> old;
-    for (const auto& child : grid->node()->children())
-        old.push_back(child.get());
-    for (engine::Node* child : old) {
-        child->SetActive(false);
-        engine.Destroy(child);
-    }
+    lobby_ui::DestroyChildren(grid->node());
     const engine::Node* entryTemplate = engine.resources().LoadPrefab("Prefabs/UI/PackageItemContainer");
     int listed = 0;
     if (entryTemplate != nullptr) {
